@@ -1,0 +1,122 @@
+#include "propertyowner.h"
+
+#include <QStandardItemModel>
+
+namespace {
+const int ReadWriteFlags = Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled; // 35
+}
+
+PropertyOwner::PropertyOwner() = default;
+
+PropertyOwner::~PropertyOwner()
+{
+    delete model;
+}
+
+QStandardItemModel *PropertyOwner::createModel()
+{
+    auto *m = new QStandardItemModel(1, 2);
+    m->setItem(0, 0, new QStandardItem);
+    m->setItem(0, 1, new QStandardItem);
+    m->setHeaderData(1, Qt::Horizontal, QObject::tr("Value"), Qt::EditRole);
+    m->setHeaderData(0, Qt::Horizontal, QObject::tr("Property"), Qt::EditRole);
+    return m;
+}
+
+int PropertyOwner::propertyCount() const
+{
+    return model ? model->rowCount() : 0;
+}
+
+QStandardItem *PropertyOwner::cell(int row, int column) const
+{
+    if (!model || row < 0 || row >= model->rowCount())
+        return nullptr;
+    QStandardItem *item = model->item(row, column);
+    if (!item) {
+        // Rows added behind our back (the dock, a copy) may lack a cell.
+        item = new QStandardItem;
+        model->setItem(row, column, item);
+    }
+    return item;
+}
+
+void PropertyOwner::setText(QStandardItem *item, const QString &text)
+{
+    if (item && item->data(Qt::EditRole).toString() != text)
+        item->setData(text, Qt::EditRole);
+}
+
+void PropertyOwner::setCellFlags(QStandardItem *item, int flags)
+{
+    if (item && int(item->flags()) != flags)
+        item->setFlags(Qt::ItemFlags(flags));
+}
+
+QString PropertyOwner::propertyNameAt(int row) const
+{
+    QStandardItem *item = cell(row, 0);
+    return item ? item->data(Qt::EditRole).toString() : QString();
+}
+
+QString PropertyOwner::propertyValueAt(int row) const
+{
+    QStandardItem *item = cell(row, 1);
+    return item ? item->data(Qt::EditRole).toString() : QString();
+}
+
+QString PropertyOwner::propertyValue(const QString &name) const
+{
+    QString result;
+    for (int row = 0; row < propertyCount(); ++row) {
+        if (propertyNameAt(row) == name)
+            result = propertyValueAt(row);
+    }
+    return result;
+}
+
+void PropertyOwner::setPropertyValueAt(int row, const QString &value)
+{
+    setText(cell(row, 1), value);
+}
+
+void PropertyOwner::setPropertyNameAt(int row, const QString &name)
+{
+    setText(cell(row, 0), name);
+}
+
+void PropertyOwner::setPropertyValue(const QString &name, const QString &value)
+{
+    for (int row = 0; row < propertyCount(); ++row) {
+        if (propertyNameAt(row) == name)
+            setPropertyValueAt(row, value);
+    }
+}
+
+void PropertyOwner::setPropertyMode(int row, const QString &mode)
+{
+    const QString m = mode.toLower();
+    if (m == QLatin1String("readonly"))
+        setCellFlags(cell(row, 1), Qt::NoItemFlags);
+    else if (m == QLatin1String("readwrite"))
+        setCellFlags(cell(row, 1), ReadWriteFlags);
+}
+
+void PropertyOwner::lockPropertyName(int row)
+{
+    setCellFlags(cell(row, 0), Qt::NoItemFlags);
+}
+
+void PropertyOwner::addProperty(const QString &name, const QString &value)
+{
+    if (!model)
+        return;
+    QList<QStandardItem *> row;
+    row << new QStandardItem(name) << new QStandardItem(value);
+    model->appendRow(row);
+}
+
+QString PropertyOwner::name() const
+{
+    return model ? propertyValueAt(0) : QString();
+}

@@ -1,0 +1,47 @@
+#ifndef PROPERTYOWNER_H
+#define PROPERTYOWNER_H
+
+#include <QString>
+
+class QStandardItemModel;
+class QStandardItem;
+
+// The property table of a design item: rows of (name, value) text cells.
+// Blocks, ports and wires all read and write their properties through this,
+// so the rules for duplicate names and out-of-range rows live in one place.
+class PropertyOwner
+{
+public:
+    PropertyOwner();
+    virtual ~PropertyOwner();
+
+    PropertyOwner(const PropertyOwner &) = delete;
+    PropertyOwner &operator=(const PropertyOwner &) = delete;
+
+    // A new model of one row with both cells created and the two headers.
+    static QStandardItemModel *createModel();
+
+    QStandardItemModel *propertyModel() const { return model; }
+    int propertyCount() const;
+
+    QString propertyNameAt(int row) const;
+    QString propertyValueAt(int row) const;
+    QString propertyValue(const QString &name) const;
+    void setPropertyValueAt(int row, const QString &value);
+    void setPropertyNameAt(int row, const QString &name);
+    void setPropertyValue(const QString &name, const QString &value);
+    void setPropertyMode(int row, const QString &mode);
+    void lockPropertyName(int row);
+    void addProperty(const QString &name, const QString &value);
+    QString name() const;
+
+protected:
+    QStandardItemModel *model = nullptr;
+
+private:
+    QStandardItem *cell(int row, int column) const;
+    static void setText(QStandardItem *item, const QString &text);
+    static void setCellFlags(QStandardItem *item, int flags);
+};
+
+#endif

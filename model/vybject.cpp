@@ -1,0 +1,143 @@
+#include "vybject.h"
+
+#include "focus.h"
+
+#include <QDebug>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainterPath>
+#include <QPen>
+#include <QStandardItemModel>
+
+Vybject::Vybject(double width, double height, const QString &name, QGraphicsItem *parentItem)
+    : QGraphicsObject(nullptr), rect(0, 0, width, height)
+{
+    createHandles();
+    init(name, parentItem);
+}
+
+Vybject::Vybject(double x, double y, double width, double height, const QString &name, QGraphicsItem *parentItem)
+    : QGraphicsObject(nullptr), rect(0, 0, width, height)
+{
+    createHandles();
+    moveBy(x, y);
+    init(name, parentItem);
+}
+
+Vybject::Vybject(int x1, int y1, int x2, int y2, const QString &name, QGraphicsItem *parentItem)
+    : QGraphicsObject(nullptr), rect(0, 0, x2 - x1 + 1, y2 - y1 + 1)
+{
+    createHandles();
+    init(name, parentItem);
+}
+
+void Vybject::createHandles()
+{
+    for (int corner = 0; corner < 4; ++corner)
+        handles.append(new Focus(10, corner, this));
+}
+
+void Vybject::init(const QString &name, QGraphicsItem *parentItem)
+{
+    outline = new QGraphicsRectItem(this);
+    setParentItem(parentItem);
+    setAcceptDrops(true);
+    setAcceptHoverEvents(true);
+    setFlags(ItemIsMovable | ItemIsSelectable);
+    model = createModel();
+    setPropertyNameAt(0, tr("Name"));
+    setPropertyValue(QStringLiteral("Name"), name);
+    shadow = nullptr;
+}
+
+Vybject::~Vybject()
+{
+    delete outline;
+    outline = nullptr;
+    handles.clear(); // the handles go with the child items
+}
+
+QRectF Vybject::boundingRect() const
+{
+    return rect;
+}
+
+QPainterPath Vybject::shape() const
+{
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void Vybject::showHandles(bool visible)
+{
+    for (Focus *handle : qAsConst(handles)) {
+        handle->place();
+        handle->setVisible(visible);
+    }
+}
+
+void Vybject::resizeByHandle(double sceneX, double sceneY)
+{
+    double x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
+    if (auto *handle = dynamic_cast<Focus *>(grabbedHandle))
+        handle->applyDrag(x, y, w, h, sceneX - pressPoint.x(), sceneY - pressPoint.y());
+    outline->setRect(x, y, w, h);
+}
+
+void Vybject::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (scene()) {
+        const QList<QGraphicsItem *> under = scene()->items(event->scenePos(), Qt::IntersectsItemShape,
+                                                            Qt::DescendingOrder);
+        grabbedHandle = (!under.isEmpty() && under.first()->type() == QGraphicsRectItem::Type)
+                ? under.first() : nullptr;
+    }
+    if (event->button() == Qt::RightButton) {
+        mouseMode = 2;
+        QGraphicsObject::mousePressEvent(event);
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!grabbedHandle) {
+        mouseMode = 0;
+        QGraphicsObject::mousePressEvent(event);
+        return;
+    }
+    mouseMode = 1;
+    pressPoint = event->scenePos();
+    outline->setPen(QPen(Qt::black, 1, Qt::DashLine));
+    outline->setParentItem(this);
+    outline->setRect(rect);
+}
+
+void Vybject::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (mouseMode == 1) {
+        resizeByHandle(event->scenePos().x(), event->scenePos().y());
+        update();
+    } else {
+        QGraphicsObject::mouseMoveEvent(event);
+    }
+    if (scene())
+        scene()->update();
+}
+
+void Vybject::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (mouseMode == 1) {
+        const QRectF r = outline->rect();
+        prepareGeometryChange();
+        rect.setWidth(int(r.width()));
+        rect.setHeight(int(r.height()));
+        moveBy(r.x(), r.y());
+        if (outline->scene())
+            outline->scene()->removeItem(outline);
+        update();
+    } else if (mouseMode == 0) {
+        QGraphicsObject::mouseReleaseEvent(event);
+    }
+    if (scene())
+        scene()->update();
+}

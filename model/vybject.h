@@ -1,0 +1,51 @@
+#ifndef VYBJECT_H
+#define VYBJECT_H
+
+#include <QGraphicsObject>
+#include <QList>
+
+#include "propertyowner.h"
+
+class Focus;
+class QGraphicsDropShadowEffect;
+class QGraphicsRectItem;
+
+// Base of the design items that have a rectangle and corner handles:
+// blocks and ports.
+class Vybject : public QGraphicsObject, public PropertyOwner
+{
+public:
+    enum { Type = QGraphicsItem::UserType };
+
+    Vybject(double width, double height, const QString &name, QGraphicsItem *parentItem = nullptr);
+    Vybject(double x, double y, double width, double height, const QString &name, QGraphicsItem *parentItem = nullptr);
+    Vybject(int x1, int y1, int x2, int y2, const QString &name, QGraphicsItem *parentItem = nullptr);
+    ~Vybject() override;
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
+    void showHandles(bool visible);
+    void resizeByHandle(double sceneX, double sceneY);
+
+    QRectF rect;
+    int mouseMode = 0; // 0 move, 1 resize by a handle, 2 right button
+    QGraphicsRectItem *outline = nullptr;
+    QList<Focus *> handles;
+    QGraphicsItem *grabbedHandle = nullptr;
+    QPointF pressPoint;
+    QGraphicsDropShadowEffect *shadow = nullptr;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+    void createHandles();
+
+private:
+    void init(const QString &name, QGraphicsItem *parentItem);
+};
+
+#endif
