@@ -1,0 +1,100 @@
+#ifndef VYMODULE_H
+#define VYMODULE_H
+
+#include <QColor>
+#include <QLinearGradient>
+#include <QList>
+#include <QPixmap>
+#include <QPointF>
+
+#include "vybject.h"
+
+class QGraphicsScene;
+class Vyport;
+class Vywire;
+
+// A block of a design: the design itself when it is the topmost item, or an
+// instance or drawn block inside another block. It owns its child blocks,
+// its ports and (the topmost block only) all the wires of the design.
+class Vymodule : public Vybject
+{
+    Q_OBJECT
+public:
+    enum { Type = QGraphicsItem::UserType + 1 };
+
+    // Property rows, in order.
+    enum Row {
+        NameRow = 0,
+        TypeRow = 1,
+        ClassRow = 2,
+        CommentRow = 3,
+        FileRow = 4,
+        CodeRow = 5,
+        ParametersRow = 6, // "Time_Scale" while Type is "testbench"
+        ColorRow = 7,
+        IncludeRow = 8
+    };
+
+    Vymodule(const QString &name, int width, int height, QGraphicsItem *parent = nullptr);
+    ~Vymodule() override;
+
+    int type() const override { return Type; }
+
+    void setModelMode(bool on);
+    void setName(const QString &name);
+
+    // The last item of the list whose Name equals name, or null.
+    Vymodule *findModule(const QString &name) const;
+    Vyport *findPort(const QString &name) const;
+    Vywire *findWire(const QString &name) const;
+
+    void removePort(int i);
+    void arrangePorts();
+    void clampToParent(QPointF point);
+
+    // Re-reads a placed model block from its library file; it lives with
+    // the design-file reader (designdocument.cpp).
+    void refreshFromFile();
+
+    // The block this one sits in, or null for a topmost block.
+    Vymodule *parentBlock() const;
+    // The topmost block above (or equal to) this one.
+    Vymodule *topBlock() const;
+    // Re-routes every wire of the design, after a change of block geometry.
+    void rerouteWires();
+
+    // The 250 by 250 picture of a block for the library lists.
+    static QPixmap modelIcon(Vymodule *block);
+
+    // The current tool word: the "toolWord" property of the scene's parent
+    // object (the document area); "Select" when there is no such property,
+    // empty when there is no scene.
+    static QString toolWord(const QGraphicsScene *scene);
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    Vyport *previewPort = nullptr;
+    QList<Vymodule *> modules;
+    QList<Vyport *> ports;
+    QList<Vywire *> wires;
+
+public Q_SLOTS:
+    void showupdates();
+
+protected:
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+};
+
+// The shading of a block, shared by its painting and its library picture.
+QLinearGradient blockGradient(QPointF start, QPointF end, QColor colour);
+
+// Fills order (room for ports.size() entries) with port indexes by ascending
+// whole-number y position; ties keep list order.
+void orderByY(const QList<Vyport *> &ports, int *order);
+
+#endif
