@@ -1,6 +1,319 @@
 #include "vcdfile.h"
 
+#include "bus.h"
+#include "changepool.h"
 #include "element.h"
+#include "textsplitter.h"
+#include "vcdcodetable.h"
+#include "vcdlinereader.h"
+#include "wave.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+// A decimal number as the whole text, or 0 when it is none or does not fit.
+qint64 decimal64(const char *p, int n)
+{
+    if (n <= 0)
+        return 0;
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+        --n;
+        if (n <= 0)
+            return 0;
+    }
+    quint64 value = 0;
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(p[i])) - '0';
+        if (d > 9)
+            return 0;
+        if (value > (limit - d) / 10)
+            return 0;
+        value = value * 10 + d;
+    }
+    return negative ? qint64(0 - value) : qint64(value);
+}
+
+int decimal32(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+int tokenEnd(const char *p, int from, int n)
+{
+    while (from < n && p[from] != ' ' && p[from] != '\t')
+        ++from;
+    return from;
+}
+
+// Hexadecimal texts of recent vector values, so that a value seen again
+// shares its string instead of making a new one.
+class HexCache
+{
+public:
+    HexCache() : keys(size, ~quint64(0)), texts(size) {}
+
+    const QString &text(quint32 value)
+    {
+        const size_t slot = (value * 2654435761u) >> (32 - bits);
+        if (keys[slot] != value) {
+            keys[slot] = value;
+            texts[slot] = makeText(value);
+        }
+        return texts[slot];
+    }
+
+private:
+    static QString makeText(quint32 value)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        int n = 1;
+        while (n < 8 && (value >> (4 * n)) != 0)
+            ++n;
+        QString s(n, Qt::Uninitialized);
+        QChar *out = s.data();
+        for (int i = n - 1; i >= 0; --i, value >>= 4)
+            out[i] = QLatin1Char(digits[value & 0xf]);
+        return s;
+    }
+
+    static constexpr int bits = 14;
+    static constexpr size_t size = size_t(1) << bits;
+    std::vector<quint64> keys;
+    std::vector<QString> texts;
+};
+
+class Loader
+{
+public:
+    Loader(VcdFile &file, VcdLineReader &reader)
+        : file(file), reader(reader), pool(std::make_shared<ChangePool>()), splitter(QStringLiteral(" \t"))
+    {
+        scalars['0'] = QStringLiteral("0");
+        scalars['1'] = QStringLiteral("1");
+        scalars['x'] = QStringLiteral("x");
+        scalars['X'] = QStringLiteral("X");
+        scalars['z'] = QStringLiteral("z");
+        scalars['Z'] = QStringLiteral("Z");
+    }
+
+    void run()
+    {
+        if (!readHeader())
+            return;
+        readValues();
+    }
+
+private:
+    bool nextLine()
+    {
+        return reader.next(line, length);
+    }
+
+    QString lineText() const
+    {
+        return QString::fromUtf8(line, length);
+    }
+
+    void declare(Element *element)
+    {
+        element->sharePool(pool);
+        stack.last()->addChild(element);
+    }
+
+    void readVariable()
+    {
+        const QString type = splitter.part(1);
+        const int size = decimal32(splitter.part(2));
+        const QString code = splitter.part(3);
+        QString name = splitter.part(4);
+        if (splitter.part(5) != QLatin1String("$end"))
+            name += splitter.part(5);
+        const QByteArray key = code.toUtf8();
+        VcdCodeTable::Entry &entry = codes.insert(key.constData(), key.size());
+        // vvp declares reals with size 1; they still carry "r" values.
+        if (size > 1 || type == QLatin1String("real") || type == QLatin1String("realtime")) {
+            Bus *bus = new Bus(code, name, type, size);
+            declare(bus);
+            entry.buses.append(bus);
+        } else {
+            Wave *wave = new Wave(code, name, type, size);
+            declare(wave);
+            entry.waves.append(wave);
+            file.waves.append(wave);
+            file.waveIds.append(code);
+        }
+    }
+
+    void readTimescale()
+    {
+        QString value;
+        if (splitter.count() >= 2) {
+            value = splitter.part(1);
+        } else {
+            if (!nextLine())
+                return;
+            splitter.split(lineText().trimmed());
+            value = splitter.part(0);
+            // The line after the value is taken as it comes: when the value
+            // line already held $end it may be a $scope, and a lone $end is
+            // passed over anyway.
+        }
+        QString digits, unit;
+        for (const QChar c : value) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                digits += c;
+            else
+                unit += c;
+        }
+        file.timescaleNumber = decimal32(digits);
+        file.timescaleUnit = unit;
+    }
+
+    // False when the file ends before the value section.
+    bool readHeader()
+    {
+        stack.append(file.root);
+        if (!nextLine())
+            return false;
+        splitter.split(lineText().trimmed());
+        for (;;) {
+            const QString t0 = splitter.part(0);
+            if (t0 == QLatin1String("$enddefinitions"))
+                break;
+            if (t0 == QLatin1String("$var")) {
+                readVariable();
+            } else if (t0 == QLatin1String("$scope")) {
+                Element *scope = new Element;
+                scope->kind = Element::Scope;
+                scope->type = splitter.part(1);
+                scope->id = splitter.part(2);
+                declare(scope);
+                stack.append(scope);
+            } else if (t0 == QLatin1String("$upscope")) {
+                if (stack.size() > 1)
+                    stack.removeLast();
+            } else if (t0 == QLatin1String("$timescale")) {
+                readTimescale();
+            }
+            if (!nextLine())
+                return false;
+            splitter.split(lineText());
+        }
+        // Pass over everything up to the first time stamp.
+        for (;;) {
+            if (!nextLine() || length == 0)
+                return false;
+            if (line[0] == '#')
+                break;
+        }
+        file.firstTime = decimal64(line + 1, tokenEnd(line, 1, length) - 1);
+        return true;
+    }
+
+    void readValues()
+    {
+        qint64 now = file.firstTime;
+        do {
+            if (length == 0)
+                break;
+            const char c = line[0];
+            switch (c) {
+            case '#': {
+                const qint64 t = decimal64(line + 1, tokenEnd(line, 1, length) - 1);
+                // Times only grow; a stamp going back would leave the lists
+                // out of order, so reading stops before it.
+                if (t < now) {
+                    file.lastTime = now;
+                    return;
+                }
+                now = t;
+                break;
+            }
+            case 'b':
+            case 'B':
+            case 'r':
+            case 'R': {
+                const int end0 = tokenEnd(line, 1, length);
+                const int start1 = end0 < length ? end0 + 1 : length;
+                const int end1 = tokenEnd(line, start1, length);
+                const VcdCodeTable::Entry *entry = codes.find(line + start1, end1 - start1);
+                if (!entry || entry->buses.isEmpty())
+                    break;
+                ValueChange *change = (c == 'b' || c == 'B') ? pool->create(now, vectorValue(line + 1, end0 - 1))
+                                                             : pool->create(now, QString::fromUtf8(line, end0));
+                for (Element *e : entry->buses)
+                    e->changes.append(change);
+                break;
+            }
+            case '0':
+            case '1':
+            case 'x':
+            case 'X':
+            case 'z':
+            case 'Z': {
+                const int end0 = tokenEnd(line, 1, length);
+                const VcdCodeTable::Entry *entry = codes.find(line + 1, end0 - 1);
+                if (!entry || entry->waves.isEmpty())
+                    break;
+                ValueChange *change = pool->create(now, scalars[int(c)]);
+                for (Element *e : entry->waves)
+                    e->changes.append(change);
+                break;
+            }
+            default:
+                break;
+            }
+        } while (nextLine());
+        file.lastTime = now;
+    }
+
+    // Binary digits that fit in 32 bits become upper-case hex; anything else
+    // (x, z, wider values, no digits) stays as written.
+    QString vectorValue(const char *d, int n)
+    {
+        int k = 0;
+        while (k < n && d[k] == '0')
+            ++k;
+        quint32 value = 0;
+        bool binary = n > 0;
+        for (int j = k; j < n; ++j) {
+            const char ch = d[j];
+            if (ch != '0' && ch != '1') {
+                binary = false;
+                break;
+            }
+            value = (value << 1) | quint32(ch - '0');
+        }
+        if (binary && n - k <= 32)
+            return hex.text(value);
+        return QString::fromUtf8(d, n);
+    }
+
+    VcdFile &file;
+    VcdLineReader &reader;
+    std::shared_ptr<ChangePool> pool;
+    TextSplitter splitter;
+    VcdCodeTable codes;
+    HexCache hex;
+    QList<Element *> stack;
+    QString scalars[128];
+    const char *line = nullptr;
+    int length = 0;
+};
+
+} // namespace
 
 VcdFile::VcdFile() = default;
 
@@ -18,6 +331,23 @@ void VcdFile::load(const QString &filename)
 {
     if (!filename.isEmpty())
         path = filename;
-    if (!root)
-        root = new Element;
+    QFile device(path);
+    if (QFileInfo(path).isDir() || !device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        // The viewer walks the tree of whatever it loaded.
+        if (!root)
+            root = new Element;
+        return;
+    }
+    delete root;
+    root = new Element;
+    waves.clear();
+    waveIds.clear();
+    timescaleNumber = 1;
+    timescaleUnit.clear();
+    firstTime = 0;
+    lastTime = 0;
+
+    VcdLineReader reader(&device);
+    Loader loader(*this, reader);
+    loader.run();
 }

@@ -1,0 +1,354 @@
+#include "bus.h"
+#include "changepool.h"
+#include "element.h"
+#include "signalsearch.h"
+#include "wave.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using Times = QList<qint64>;
+Q_DECLARE_METATYPE(Times)
+
+namespace {
+
+// An element with one change per time, valued "v<index>".
+std::unique_ptr<Element> elementWith(const Times &times)
+{
+    std::unique_ptr<Element> e(new Element(2, QStringLiteral("!"), QStringLiteral("sig"), QStringLiteral("wire"), 1));
+    for (int i = 0; i < times.size(); ++i)
+        e->addValue(times.at(i), QStringLiteral("v%1").arg(i));
+    return e;
+}
+
+Times timesOf(const QList<ValueChange *> &changes)
+{
+    Times t;
+    for (const ValueChange *c : changes)
+        t.append(c->time);
+    return t;
+}
+
+} // namespace
+
+class TestElement : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void search_data();
+    void search();
+    void valueAt_data();
+    void valueAt();
+    void visibleChanges_data();
+    void visibleChanges();
+    void visibleChangesStaysInsideTheList();
+    void bitOfValue_data();
+    void bitOfValue();
+    void textHelpers();
+    void groupBusReadsItsMembers();
+    void splitIntoBitsNamesEachBit();
+    void sharedRecordsAreDestroyedOnce();
+    void copyDoesNotOwnChildren();
+    void findValueCountsMatches();
+};
+
+void TestElement::search_data()
+{
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<qint64>("t");
+    QTest::addColumn<int>("lo");
+    QTest::addColumn<int>("hi");
+    QTest::addColumn<int>("whole");   // findChangeIndex
+    QTest::addColumn<int>("inRange"); // findChangeIndexIn(lo, hi)
+
+    const Times three{0, 10, 20};
+    QTest::newRow("empty list") << Times{} << qint64(5) << 0 << 5 << -1 << -1;
+    QTest::newRow("before first") << Times{5, 10} << qint64(4) << 0 << 1 << -1 << -1;
+    QTest::newRow("at first") << three << qint64(0) << 0 << 2 << 0 << 0;
+    QTest::newRow("between") << three << qint64(9) << 0 << 2 << 0 << 0;
+    QTest::newRow("exact middle") << three << qint64(10) << 0 << 2 << 1 << 1;
+    QTest::newRow("after last") << three << qint64(25) << 0 << 2 << 2 << 2;
+    QTest::newRow("negative time") << three << qint64(-1) << 0 << 2 << -1 << -1;
+    QTest::newRow("equal times give the last") << Times{0, 10, 10} << qint64(10) << 0 << 2 << 2 << 2;
+    QTest::newRow("equal times inside") << Times{0, 10, 10, 10, 30} << qint64(12) << 0 << 4 << 3 << 3;
+    QTest::newRow("upper bound clipped") << three << qint64(15) << 0 << 99 << 1 << 1;
+    QTest::newRow("range upper bound") << three << qint64(25) << 0 << 1 << 2 << 1;
+    QTest::newRow("before range start") << three << qint64(5) << 1 << 2 << 0 << -1;
+    QTest::newRow("negative upper bound") << three << qint64(5) << 0 << -1 << 0 << -1;
+    QTest::newRow("64-bit times") << Times{0, 3000000000LL, 5000000000LL, 9000000000LL}
+                                  << qint64(4000000000LL) << 0 << 3 << 1 << 1;
+    QTest::newRow("beyond 32 bits after last") << Times{0, 3000000000LL} << qint64(3000000001LL) << 0 << 1 << 1 << 1;
+    Times many;
+    for (int i = 0; i < 1000; ++i)
+        many << qint64(i) * 7;
+    QTest::newRow("long list") << many << qint64(700) << 0 << 999 << 100 << 100;
+    QTest::newRow("long list in range") << many << qint64(701) << 50 << 200 << 100 << 100;
+}
+
+void TestElement::search()
+{
+    QFETCH(Times, times);
+    QFETCH(qint64, t);
+    QFETCH(int, lo);
+    QFETCH(int, hi);
+    QFETCH(int, whole);
+    QFETCH(int, inRange);
+    const auto e = elementWith(times);
+    QCOMPARE(findChangeIndex(e->changes, t), whole);
+    QCOMPARE(findChangeIndexIn(e->changes, t, lo, hi), inRange);
+}
+
+void TestElement::valueAt_data()
+{
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<qint64>("t");
+    QTest::addColumn<QString>("value");
+    const Times three{0, 10, 20};
+    QTest::newRow("no changes") << Times{} << qint64(0) << QString();
+    QTest::newRow("at 9") << three << qint64(9) << "v0";
+    QTest::newRow("at 10") << three << qint64(10) << "v1";
+    QTest::newRow("at 25") << three << qint64(25) << "v2";
+    QTest::newRow("at -1") << three << qint64(-1) << QString();
+    QTest::newRow("past 32 bits") << Times{0, 4294967296LL + 10} << qint64(4294967296LL + 11) << "v1";
+    QTest::newRow("just before 64-bit change") << Times{0, 4294967296LL + 10} << qint64(4294967296LL + 9) << "v0";
+}
+
+void TestElement::valueAt()
+{
+    QFETCH(Times, times);
+    QFETCH(qint64, t);
+    QFETCH(QString, value);
+    const auto e = elementWith(times);
+    QCOMPARE(e->valueAt(t), value);
+}
+
+void TestElement::visibleChanges_data()
+{
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<Times>("expected");
+
+    QTest::newRow("empty list") << Times{} << 0.0 << 100.0 << 1.0 << Times{};
+    QTest::newRow("scale zero") << Times{0, 5} << 0.0 << 100.0 << 0.0 << Times{};
+    QTest::newRow("from before first change") << Times{5, 10} << 0.0 << 100.0 << 1.0 << Times{};
+    QTest::newRow("g 4 drops short changes") << Times{0, 1, 2, 50} << 0.0 << 100.0 << 0.25 << Times{2, 50};
+    QTest::newRow("g 1 lists every change") << Times{0, 1, 2, 50, 200} << 1.5 << 100.0 << 1.0 << Times{1, 2, 50};
+    QTest::newRow("zoomed in lists every change") << Times{0, 1, 2, 50} << 0.0 << 100.0 << 8.0 << Times{0, 1, 2, 50};
+    QTest::newRow("in effect at from when nothing in first step") << Times{0, 30} << 0.0 << 100.0 << 0.1 << Times{0, 30};
+    QTest::newRow("two samples on one change add it once") << Times{0, 3, 40} << 0.0 << 60.0 << 0.1 << Times{3, 40};
+    QTest::newRow("last change before to always listed") << Times{0, 10, 97} << 0.0 << 99.0 << 0.02 << Times{10, 97};
+    QTest::newRow("to before from") << Times{0, 10} << 20.0 << 5.0 << 1.0 << Times{};
+    QTest::newRow("window beyond 32 bits")
+        << Times{0, 3000000000LL, 3000000005LL, 6000000000LL} << 2999999990.0 << 6000000100.0 << 1.0
+        << Times{0, 3000000000LL, 3000000005LL, 6000000000LL};
+    // At the lowest zoom a sample step is past 32 bits; sampling must neither
+    // wrap nor read before the list.
+    QTest::newRow("lowest zoom 64-bit steps")
+        << Times{0, 3000000000LL, 9000000000LL, 20000000000LL} << 0.0 << 20000000000.0 << 1.0 / 4000000000.0
+        << Times{3000000000LL, 9000000000LL, 20000000000LL};
+    // A window reaching far past the last change would take 10^15 samples
+    // without stopping at the last change.
+    QTest::newRow("stops at the last change") << Times{0, 5000, 9000} << 0.0 << 1e18 << 0.001 << Times{0, 5000, 9000};
+    QTest::newRow("huge window at tiny scale") << Times{0, 5000} << -1e300 << 1e300 << 1e-300 << Times{};
+    QTest::newRow("NaN window") << Times{0, 5000} << qQNaN() << 100.0 << 1.0 << Times{};
+}
+
+void TestElement::visibleChanges()
+{
+    QFETCH(Times, times);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, scale);
+    QFETCH(Times, expected);
+    const auto e = elementWith(times);
+    QCOMPARE(timesOf(e->visibleChanges(from, to, scale)), expected);
+}
+
+void TestElement::visibleChangesStaysInsideTheList()
+{
+    // Many random windows over a dense list with 64-bit times: the result is
+    // ascending, made of the list's own records, and ends with the change in
+    // effect at the window's right edge.
+    Times times;
+    qint64 t = 0;
+    for (int i = 0; i < 2000; ++i) {
+        t += 1 + (i * 7919) % 5000000000LL;
+        times << t;
+    }
+    const auto e = elementWith(times);
+    const double last = double(times.last());
+    for (int round = 0; round < 200; ++round) {
+        const double from = last * ((round * 37) % 100) / 100.0;
+        const double to = from + last * ((round * 53) % 100 + 1) / 50.0;
+        const double scale = 1000.0 / (to - from) * ((round % 5) + 1);
+        const QList<ValueChange *> got = e->visibleChanges(from, to, scale);
+        if (got.isEmpty())
+            continue;
+        for (int i = 1; i < got.size(); ++i)
+            QVERIFY(got.at(i - 1)->time < got.at(i)->time);
+        QVERIFY(e->changes.contains(got.first()));
+        QCOMPARE(got.last(), e->changes.at(findChangeIndex(e->changes, qint64(to))));
+        QVERIFY(got.size() <= 6000);
+    }
+}
+
+void TestElement::bitOfValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("b0101 bit 0") << "b0101" << 0 << "1";
+    QTest::newRow("b0101 bit 3") << "b0101" << 3 << "0";
+    QTest::newRow("b0101 bit 7 extends") << "b0101" << 7 << "0";
+    QTest::newRow("bx01 bit 5") << "bx01" << 5 << "x";
+    QTest::newRow("bX01 bit 5") << "bX01" << 5 << "x";
+    QTest::newRow("bz1 bit 4") << "bz1" << 4 << "z";
+    QTest::newRow("empty rest") << "b" << 0 << "0";
+    QTest::newRow("empty value") << "" << 2 << "0";
+}
+
+void TestElement::bitOfValue()
+{
+    QFETCH(QString, value);
+    QFETCH(int, bit);
+    QFETCH(QString, expected);
+    QCOMPARE(::bitOfValue(value, bit), expected);
+}
+
+void TestElement::textHelpers()
+{
+    QCOMPARE(indexesOf({"a", "b", "a", "A"}, "a"), (QList<int>{0, 2}));
+    QCOMPARE(indexesOf({}, "a"), QList<int>{});
+    QCOMPARE(binaryToHex("b1010"), QStringLiteral("ha"));
+    QCOMPARE(binaryToHex("b1x10"), QStringLiteral("b1x10"));
+    QCOMPARE(binaryToHex("bZ0"), QStringLiteral("bZ0"));
+    const QList<const char *> texts{"clk", "rst", "clk"};
+    QCOMPARE(indexOfText(texts, "clk"), 0);
+    QCOMPARE(indexOfText(texts, "none"), -1);
+    QCOMPARE(indexesOfText(texts, "clk"), (QList<int>{0, 2}));
+}
+
+void TestElement::groupBusReadsItsMembers()
+{
+    Wave b0("a", "b0", "wire", 1);
+    Wave b1("b", "b1", "wire", 1);
+    Bus vector("c", "v", "reg", 4);
+    b0.addValue(0, "0");
+    b0.addValue(10, "1");
+    b1.addValue(0, "1");
+    b1.addValue(20, "0");
+
+    std::unique_ptr<Bus> group(makeGroupBus({&b0, &vector, &b1}, "grp"));
+    QCOMPARE(group->kind, 1);
+    QCOMPARE(group->width, 3);
+    QCOMPARE(group->members.size(), 2); // the bus is left out
+    group->addMember(&vector);
+    QCOMPARE(group->members.size(), 2);
+    QCOMPARE(group->valueAt(5), QStringLiteral("b10"));
+    QCOMPARE(group->valueAt(15), QStringLiteral("b11"));
+    QCOMPARE(group->valueAt(25), QStringLiteral("b01"));
+
+    const QList<ValueChange *> changes = group->visibleChanges(0, 100, 1.0);
+    QCOMPARE(timesOf(changes), (Times{0, 10, 20}));
+    QCOMPARE(changes.at(1)->value, QStringLiteral("b11"));
+
+    // A wave that reads bit 1 of a bus.
+    Bus data("d", "data[3:0]", "reg", 4);
+    data.addValue(0, "b0000");
+    data.addValue(10, "b0011");
+    data.addValue(20, "b0010");
+    data.addValue(30, "b1110");
+    Wave bit("e", "data[1]", "reg", 1);
+    bit.setBus(&data);
+    bit.setBitIndex(1);
+    QVERIFY(bit.isBusBit());
+    QVERIFY(!data.isBusBit());
+    QCOMPARE(bit.valueAt(15), QStringLiteral("1"));
+    const QList<ValueChange *> bits = bit.visibleChanges(0, 100, 1.0);
+    QCOMPARE(timesOf(bits), (Times{0, 10}));
+    QCOMPARE(bits.at(1)->value, QStringLiteral("1"));
+}
+
+void TestElement::splitIntoBitsNamesEachBit()
+{
+    Bus bus("!", "data[11:8]", "reg", 4);
+    bus.splitIntoBits();
+    QCOMPARE(bus.children.size(), 4);
+    auto *w = qobject_cast<Wave *>(bus.children.at(2));
+    QVERIFY(w);
+    QCOMPARE(w->name, QStringLiteral("data[10]"));
+    QCOMPARE(w->kind, 2);
+    QCOMPARE(w->parentBus, &bus);
+    QCOMPARE(w->bitIndex, 2);
+
+    Bus plain("!", "data", "reg", 4);
+    plain.splitIntoBits();
+    QVERIFY(plain.children.isEmpty());
+}
+
+void TestElement::sharedRecordsAreDestroyedOnce()
+{
+    // Two trees list the same records; either can go first (ASan checks
+    // that no record is freed twice or leaked).
+    for (int order = 0; order < 2; ++order) {
+        auto pool = std::make_shared<ChangePool>();
+        auto *a = new Element;
+        auto *b = new Wave("!", "clk", "wire", 1);
+        auto *c = new Wave("!", "clk", "wire", 1);
+        a->addChild(b);
+        b->sharePool(pool);
+        c->sharePool(pool);
+        for (int i = 0; i < 500; ++i) {
+            ValueChange *r = pool->create(i, QString::number(i % 2));
+            b->addChange(r);
+            c->addChange(r);
+        }
+        pool.reset();
+        QCOMPARE(b->changes.at(7), c->changes.at(7));
+        if (order == 0) {
+            delete a;
+            QCOMPARE(c->valueAt(499), QStringLiteral("1"));
+            delete c;
+        } else {
+            delete c;
+            QCOMPARE(b->valueAt(498), QStringLiteral("0"));
+            delete a;
+        }
+    }
+}
+
+void TestElement::copyDoesNotOwnChildren()
+{
+    auto *parent = new Element(0, "top", "name", "module", 0);
+    parent->addChild(new Wave("!", "clk", "wire", 1));
+    parent->addValue(3, "1");
+    auto *copy = new Element(*parent);
+    QCOMPARE(copy->children, parent->children);
+    QCOMPARE(copy->changes, parent->changes);
+    delete parent;
+    QCOMPARE(copy->valueAt(3), QStringLiteral("1")); // records outlive the original
+    delete copy;
+}
+
+void TestElement::findValueCountsMatches()
+{
+    Element e;
+    const QStringList values{"a", "b", "a", "c", "a"};
+    for (int i = 0; i < values.size(); ++i)
+        e.addValue(i * 10, values.at(i));
+    QCOMPARE(e.findValue(0, 0, -1, 1, "a"), 0);
+    QCOMPARE(e.findValue(0, 5, -1, 2, "a"), 4);
+    QCOMPARE(e.findValue(0, 0, 100, 3, "a"), 4);
+    QCOMPARE(e.findValue(0, 25, 28, 1, "a"), -1);  // first remaining change after 'to'
+    QCOMPARE(e.findValue(9, 0, -1, 1, "a"), -1);   // start past the end
+    QCOMPARE(e.findValue(0, 0, -1, 1, "A"), -1);   // case-sensitive
+    // A walk that ends short starts again one later, count carried over.
+    QCOMPARE(e.findValue(0, 0, -1, 4, "a"), 2);
+}
+
+QTEST_GUILESS_MAIN(TestElement)
+#include "tst_element.moc"
