@@ -1,0 +1,51 @@
+#ifndef OUTPUT_H
+#define OUTPUT_H
+
+#include <QDockWidget>
+#include <QProcess>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTextDecoder;
+class TextEdit;
+
+// The "Output" dock: shows every message in its console and runs command
+// lines ("<" + program and arguments) as one child process at a time,
+// streaming the merged output into the console.
+class Output : public QDockWidget
+{
+    Q_OBJECT
+public:
+    explicit Output(QWidget *parent = nullptr);
+    ~Output() override;
+
+    TextEdit *textEdit() const { return console; }
+    QProcess *childProcess() const { return process; }
+
+Q_SIGNALS:
+    void send(QString msg);
+    void recieved(QString msg);
+
+public Q_SLOTS:
+    void recieve(QString msg);
+    void dispout();
+    void replyFinished(QNetworkReply *reply);
+
+private Q_SLOTS:
+    void processError(QProcess::ProcessError error);
+
+private:
+    void runCommand(const QString &commandLine);
+
+    QProcess *process;
+    TextEdit *console;
+    QNetworkAccessManager *networkManager;
+    QNetworkReply *startupReply;
+
+    // Output arrives in chunks that may cut a character in two.
+    std::unique_ptr<QTextDecoder> decoder;
+    QString runningProgram;
+};
+
+#endif
