@@ -97,8 +97,10 @@ bool FlickCharm::eventFilter(QObject *object, QEvent *event)
             data->pressPos = pos;
         } else if (type == QEvent::MouseMove) {
             data->dragScroll(pos);
+            // Signed on purpose: only a drag right or down becomes a flick;
+            // up or left scrolls while held and the release is a click.
             const QPoint delta = pos - data->pressPos;
-            if (qAbs(delta.x()) > dragThreshold || qAbs(delta.y()) > dragThreshold)
+            if (delta.x() > dragThreshold || delta.y() > dragThreshold)
                 data->state = FlickState::ManualScroll;
         } else {
             // A click: give the widget the press and release it never saw.

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void flickStopsAtTheEnd();
     void holdingStillStopsTheFlick();
     void draggingOnSpeedsTheFlickUp();
+    void dragUpScrollsThenClicks();
     void detachedAreaScrollsNormally();
 
 private:
@@ -361,7 +362,23 @@ void TestFlickCharm::flickKeepsScrollingAndStops_data()
 {
     QTest::addColumn<int>("direction");
     QTest::newRow("drag down") << 1;
-    QTest::newRow("drag up") << -1;
+}
+
+void TestFlickCharm::dragUpScrollsThenClicks()
+{
+    bar()->setValue(2000);
+    const QPoint start(60, 150);
+    press(start);
+    moveTo(start + QPoint(0, -10));
+    moveTo(start + QPoint(0, -30));
+    // Up is a scroll while held, never a flick: the release is a click.
+    QCOMPARE(record()->state, int(FlickState::Steady));
+    QCOMPARE(bar()->value(), 2030);
+    release(start + QPoint(0, -30));
+    QVERIFY(!charm->ticker.isActive());
+    QTRY_COMPARE(spy->count(QEvent::MouseButtonRelease, Qt::LeftButton), 1);
+    QCOMPARE(spy->count(QEvent::MouseButtonPress, Qt::LeftButton), 1);
+    QVERIFY(record()->ignored.isEmpty());
 }
 
 void TestFlickCharm::flickKeepsScrollingAndStops()
