@@ -3,10 +3,24 @@
 #include "vyport.h"
 #include "vywire.h"
 
+#include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGuiApplication>
+#include <QPainter>
 #include <QStandardItemModel>
+#include <QStyleOptionGraphicsItem>
+#include <QVector>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+const int Margin = 35;    // a child block keeps this far from its parent's edges
+const int MinimumSize = 50;
+}
 
 Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *parent)
     : Vybject(width, height, name, parent)
@@ -22,32 +36,153 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
     for (int row = 0; row < propertyCount(); ++row)
         lockPropertyName(row);
     if (Vymodule *up = parentBlock()) {
+        shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setOffset(5, 5);
+        shadow->setBlurRadius(10);
+        setGraphicsEffect(shadow);
         up->modules.append(this);
-        if (name.isEmpty())
+        if (!name.isEmpty())
+            setPropertyValue(QStringLiteral("Name"), name);
+        else
             setPropertyValueAt(NameRow, QStringLiteral("module") + QString::number(up->modules.size()));
+        update();
+        up->update();
     }
+    if (!connect(model, SIGNAL(itemChanged(QStandardItem*)), this, SLOT(showupdates())))
+        qWarning("Vymodule: property model not connected");
+    showupdates();
 }
 
 Vymodule::~Vymodule()
 {
+    // Wires first: they refer to ports of the child blocks below.
     while (!wires.isEmpty())
         delete wires.takeFirst();
     while (!modules.isEmpty())
         delete modules.takeFirst();
     while (!ports.isEmpty())
         delete ports.takeFirst();
-    if (Vymodule *up = parentBlock())
+    previewPort = nullptr;
+    if (Vymodule *up = parentBlock()) {
         up->modules.removeAll(this);
+        up->update();
+    }
 }
 
-void Vymodule::setModelMode(bool) {}
-void Vymodule::setName(const QString &name) { setPropertyValueAt(NameRow, name); }
-Vymodule *Vymodule::findModule(const QString &) const { return nullptr; }
-Vyport *Vymodule::findPort(const QString &) const { return nullptr; }
-Vywire *Vymodule::findWire(const QString &) const { return nullptr; }
-void Vymodule::removePort(int) {}
-void Vymodule::arrangePorts() {}
-void Vymodule::clampToParent(QPointF) {}
+void Vymodule::showupdates()
+{
+    const QString type = propertyValue(QStringLiteral("Type"));
+    if (type == tr("testbench")) {
+        setPropertyNameAt(ParametersRow, tr("Time_Scale"));
+        setModelMode(false);
+    } else if (type == tr("model")) {
+        setPropertyNameAt(ParametersRow, tr("Parameters"));
+        setModelMode(true);
+    } else if (type == tr("module")) {
+        setModelMode(false);
+        setPropertyNameAt(ParametersRow, tr("Parameters"));
+    } else if (type == tr("constrain")) {
+        for (int row = ClassRow; row <= propertyCount() - 2; ++row)
+            setPropertyMode(row, QStringLiteral("readonly"));
+    }
+    if (scene())
+        scene()->update();
+}
+
+void Vymodule::setModelMode(bool on)
+{
+    if (on)
+        setPropertyValue(QStringLiteral("Type"), QStringLiteral("model"));
+    const QString mode = on ? QStringLiteral("readonly") : QStringLiteral("readwrite");
+    for (int row = ClassRow; row <= propertyCount() - 4; ++row)
+        setPropertyMode(row, mode);
+}
+
+void Vymodule::setName(const QString &name)
+{
+    setPropertyValueAt(NameRow, name);
+}
+
+Vymodule *Vymodule::findModule(const QString &name) const
+{
+    Vymodule *found = nullptr;
+    for (Vymodule *block : modules) {
+        if (block->name() == name)
+            found = block;
+    }
+    return found;
+}
+
+Vyport *Vymodule::findPort(const QString &name) const
+{
+    Vyport *found = nullptr;
+    for (Vyport *port : ports) {
+        if (port->name() == name)
+            found = port;
+    }
+    return found;
+}
+
+Vywire *Vymodule::findWire(const QString &name) const
+{
+    Vywire *found = nullptr;
+    for (Vywire *wire : wires) {
+        if (wire->name() == name)
+            found = wire;
+    }
+    return found;
+}
+
+void Vymodule::removePort(int i)
+{
+    if (i < 0 || i >= ports.size())
+        return;
+    delete ports.takeAt(i);
+    update();
+}
+
+void Vymodule::arrangePorts()
+{
+    QList<Vyport *> left, right;
+    for (Vyport *port : qAsConst(ports)) {
+        if (port->side == QLatin1String("left") || port->side == QLatin1String("top"))
+            left.append(port);
+        else
+            right.append(port);
+    }
+    const auto lay = [this](const QList<Vyport *> &group, bool onLeft) {
+        const int n = group.size();
+        if (n == 0)
+            return;
+        const int step = int(rect.height()) / (n + 2);
+        QVector<int> order(n);
+        orderByY(group, order.data());
+        for (int k = 1; k <= n; ++k) {
+            Vyport *port = group.at(order.at(k - 1));
+            port->side = onLeft ? QStringLiteral("left") : QStringLiteral("right");
+            port->setPos(onLeft ? 0 : int(rect.width()), k * step);
+            port->snapToSide(0, 0);
+            port->update();
+        }
+    };
+    lay(left, true);
+    lay(right, false);
+    update();
+}
+
+void Vymodule::clampToParent(QPointF point)
+{
+    Vymodule *up = parentBlock();
+    if (!up)
+        return;
+    double x = point.x() + pos().x() - rect.width() / 2;
+    x = qMin(x, up->rect.width() - rect.width() - Margin);
+    x = qMax(x, double(Margin));
+    double y = point.y() + pos().y() - rect.height() / 2;
+    y = qMin(y, up->rect.height() - rect.height() - Margin);
+    y = qMax(y, double(Margin));
+    setPos(x, y);
+}
 
 Vymodule *Vymodule::parentBlock() const
 {
@@ -62,27 +197,267 @@ Vymodule *Vymodule::topBlock() const
     return const_cast<Vymodule *>(block);
 }
 
-void Vymodule::rerouteWires() {}
-QPixmap Vymodule::modelIcon(Vymodule *) { return QPixmap(250, 250); }
-QString Vymodule::toolWord(const QGraphicsScene *) { return QStringLiteral("Select"); }
-void Vymodule::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
-void Vymodule::showupdates() {}
-void Vymodule::mouseMoveEvent(QGraphicsSceneMouseEvent *event) { Vybject::mouseMoveEvent(event); }
-void Vymodule::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) { Vybject::mouseReleaseEvent(event); }
-void Vymodule::hoverEnterEvent(QGraphicsSceneHoverEvent *) {}
-void Vymodule::hoverMoveEvent(QGraphicsSceneHoverEvent *) {}
-void Vymodule::hoverLeaveEvent(QGraphicsSceneHoverEvent *) {}
-void Vymodule::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) { event->ignore(); }
+void Vymodule::rerouteWires()
+{
+    const QList<Vywire *> all = topBlock()->wires;
+    for (Vywire *wire : all)
+        wire->route();
+}
+
+QString Vymodule::toolWord(const QGraphicsScene *scene)
+{
+    if (!scene)
+        return QString();
+    if (QObject *area = scene->parent()) {
+        const QVariant word = area->property("toolWord");
+        if (word.isValid())
+            return word.toString();
+    }
+    return QStringLiteral("Select");
+}
+
+void Vymodule::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (mouseMode == 1) {
+        resizeByHandle(event->scenePos().x(), event->scenePos().y());
+        update();
+    } else if (mouseMode == 0) {
+        // Mapped through the parent: our own cached scene place lags
+        // behind while moves come faster than repaints.
+        if (Vymodule *up = parentBlock())
+            clampToParent(up->mapFromScene(event->scenePos()) - pos());
+        else
+            QGraphicsObject::mouseMoveEvent(event);
+    }
+    if (scene())
+        scene()->update();
+}
+
+void Vymodule::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (mouseMode == 1) {
+        const QRectF r = outline->rect();
+        const int w = qMax(MinimumSize, int(r.width()));
+        const int h = qMax(MinimumSize, int(r.height()));
+        prepareGeometryChange();
+        rect.setWidth(w);
+        rect.setHeight(h);
+        moveBy(r.x(), r.y());
+        if (outline->scene())
+            outline->scene()->removeItem(outline);
+        update();
+        for (Vyport *port : qAsConst(ports)) {
+            port->snapToSide(0, 0);
+            port->update();
+        }
+        for (Vymodule *child : qAsConst(modules)) {
+            child->prepareGeometryChange();
+            if (child->rect.width() >= w)
+                child->rect.setWidth(2 * w / 3);
+            if (child->rect.height() >= h)
+                child->rect.setHeight(2 * h / 3);
+            child->clampToParent(QPointF(0, 0));
+            // The ports of a shrunk block follow its new edges.
+            for (Vyport *port : qAsConst(child->ports))
+                port->snapToSide(0, 0);
+            child->update();
+        }
+        update();
+        rerouteWires();
+    } else if (mouseMode == 0) {
+        QGraphicsObject::mouseReleaseEvent(event);
+    }
+    if (scene())
+        scene()->update();
+}
+
+void Vymodule::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    const QString tool = toolWord(scene());
+    if (tool == tr("Port")) {
+        if (!previewPort) {
+            previewPort = new Vyport(QString(), this);
+            previewPort->setPropertyValueAt(Vyport::NameRow, QStringLiteral("port"));
+            // The preview sits under the pointer; it must not take the
+            // hover moves that make it follow the pointer.
+            previewPort->setAcceptHoverEvents(false);
+        }
+        if (Vymodule *up = parentBlock())
+            up->hoverLeaveEvent(event);
+    } else if (tool == tr("Select")) {
+        const QString comment = propertyValue(QStringLiteral("Comment"));
+        if (!comment.isEmpty())
+            setToolTip(comment);
+    }
+    update();
+}
+
+void Vymodule::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (!previewPort || toolWord(scene()) != tr("Port"))
+        return;
+    const double x = event->pos().x(), y = event->pos().y();
+    const double w = rect.width(), h = rect.height();
+    const double dx = x / w - 0.5, dy = y / h - 0.5;
+    QString side;
+    QPointF point;
+    if (dy < -std::abs(dx)) {
+        side = QStringLiteral("top");
+        point = QPointF(x, 0);
+    } else if (dx > std::abs(dy)) {
+        side = QStringLiteral("right");
+        point = QPointF(w, y);
+    } else if (dy > std::abs(dx)) {
+        side = QStringLiteral("bottom");
+        point = QPointF(x, h);
+    } else {
+        side = QStringLiteral("left");
+        point = QPointF(0, y);
+    }
+    previewPort->setPos(point - QPointF(previewPort->rect.width() / 2, previewPort->rect.height() / 2));
+    previewPort->side = side;
+    const bool in = side == QLatin1String("left") || side == QLatin1String("top");
+    previewPort->setPropertyValue(QStringLiteral("Inout"), in ? QStringLiteral("input") : QStringLiteral("output"));
+    if (scene())
+        scene()->update();
+}
+
+void Vymodule::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (!previewPort)
+        return;
+    if (Vymodule *up = parentBlock())
+        up->hoverEnterEvent(event);
+    Vyport *preview = previewPort;
+    previewPort = nullptr;
+    delete preview;
+    if (scene())
+        scene()->update();
+}
+
+void Vymodule::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->ignore(); // the scene opens the block
+}
+
+void Vymodule::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    const QRectF r = boundingRect();
+    QFont font(QStringLiteral("Arial"));
+    font.setWeight(QFont::Bold);
+    font.setPointSize(parentBlock() ? 8 : 14);
+    painter->setFont(font);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QColor colour(propertyValue(QStringLiteral("Color")));
+    setOpacity(0.9);
+    const bool selected = option ? (option->state & QStyle::State_Selected) : isSelected();
+    if (selected) {
+        QPen pen(colour.darker(200));
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(2);
+        painter->setPen(pen);
+        painter->drawRoundedRect(r, 5, 5);
+        showHandles(true);
+    } else {
+        showHandles(false);
+    }
+    painter->setBrush(blockGradient(r.topLeft(), QPointF(r.x(), r.y() + r.height()), colour));
+    painter->drawRoundedRect(r, 5, 5);
+    if (modules.isEmpty()) {
+        painter->setPen(colour.darker(200));
+        painter->drawText(r, Qt::AlignCenter, name());
+    } else {
+        painter->setPen(colour.darker(200).darker(200));
+        painter->drawText(r, Qt::AlignHCenter | Qt::AlignTop, name());
+    }
+}
+
+QPixmap Vymodule::modelIcon(Vymodule *block)
+{
+    QPixmap picture(250, 250);
+    picture.fill(Qt::transparent);
+    if (!block)
+        return picture;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(125, 125);
+    const QColor colour(block->propertyValue(QStringLiteral("Color")));
+    const QLinearGradient shade = blockGradient(QPointF(-100, -100), QPointF(-100, 100), colour);
+    painter.setPen(QPen(QBrush(colour), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(shade);
+    painter.drawRoundedRect(QRectF(-100, -100, 200, 200), 5, 5);
+
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (Vyport *port : qAsConst(block->ports)) {
+        if (port->side == QLatin1String("left"))
+            left = qMin(left + 1, 10);
+        else if (port->side == QLatin1String("right"))
+            right = qMin(right + 1, 10);
+        else if (port->side == QLatin1String("top"))
+            top = qMin(top + 1, 10);
+        else if (port->side == QLatin1String("bottom"))
+            bottom = qMin(bottom + 1, 10);
+    }
+    QPen marker(QColor(QStringLiteral("#b8860b")));
+    marker.setWidth(5);
+    painter.setPen(marker);
+    const auto markers = [&painter](int n, auto placeOf) {
+        if (n == 0)
+            return;
+        const int step = 190 / (n + 1);
+        for (int k = 1; k <= n; ++k)
+            painter.drawRoundedRect(QRectF(placeOf(k * step - 100), QSizeF(10, 10)), 3, 3);
+    };
+    markers(left, [](int at) { return QPointF(-105, at); });
+    markers(right, [](int at) { return QPointF(95, at); });
+    markers(top, [](int at) { return QPointF(at, -105); });
+    markers(bottom, [](int at) { return QPointF(at, 95); });
+
+    painter.setPen(QPen(Qt::black, 4));
+    QFont font = QGuiApplication::font();
+    font.setPointSize(28);
+    painter.setFont(font);
+    painter.drawText(QRectF(-100, -100, 200, 200), Qt::AlignCenter, block->name());
+    return picture;
+}
 
 QLinearGradient blockGradient(QPointF start, QPointF end, QColor colour)
 {
-    QLinearGradient g(start, end);
-    g.setColorAt(0, colour);
-    return g;
+    QLinearGradient gradient(start, end);
+    gradient.setColorAt(0, colour.darker(250));
+    gradient.setColorAt(0.05, colour);
+    gradient.setColorAt(0.13, colour.lighter(100));
+    gradient.setColorAt(0.5, colour.lighter(150));
+    gradient.setColorAt(0.87, colour.lighter(100));
+    gradient.setColorAt(0.95, colour);
+    gradient.setColorAt(1, colour.darker(250));
+    gradient.setSpread(QGradient::ReflectSpread);
+    return gradient;
 }
 
 void orderByY(const QList<Vyport *> &ports, int *order)
 {
-    for (int i = 0; i < ports.size(); ++i)
+    const int n = ports.size();
+    QVector<bool> taken(n, false);
+    for (int i = 0; i < n; ++i)
         order[i] = i;
+    for (int k = 0; k < n; ++k) {
+        double minimum = 65535;
+        int pick = -1;
+        for (int j = 0; j < n; ++j) {
+            const double y = std::trunc(ports.at(j)->y());
+            if (!taken.at(j) && y < minimum) {
+                minimum = y;
+                pick = j;
+            }
+        }
+        // Ports far below every block come last, in list order, so that
+        // each port is placed exactly once.
+        for (int j = 0; pick < 0 && j < n; ++j) {
+            if (!taken.at(j))
+                pick = j;
+        }
+        order[k] = pick;
+        taken[pick] = true;
+    }
 }

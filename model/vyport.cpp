@@ -3,8 +3,25 @@
 #include "vymodule.h"
 #include "vywire.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPolygonF>
 #include <QStandardItemModel>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+namespace {
+const QLatin1String Left("left");
+const QLatin1String Right("right");
+const QLatin1String Top("top");
+const QLatin1String Bottom("bottom");
+}
 
 Vyport::Vyport(const QString &name, QGraphicsItem *parent)
     : Vybject(20, 20, name, parent)
@@ -14,16 +31,24 @@ Vyport::Vyport(const QString &name, QGraphicsItem *parent)
     addProperty(tr("Datasize"), QStringLiteral("1"));
     addProperty(tr("Function"), QString());
     addProperty(tr("Color"), QStringLiteral("#b8860b"));
+    setPropertyValue(QStringLiteral("Name"), name);
+    setAcceptHoverEvents(true);
     side = QStringLiteral("bottom");
     if (Vymodule *b = block()) {
-        if (b->propertyValue(QStringLiteral("Type")).toLower() == QLatin1String("model"))
+        if (b->propertyValue(QStringLiteral("Type")).toLower() == tr("model"))
             addProperty(tr("Connect"), QString());
         setPropertyValueAt(NameRow, QStringLiteral("p") + QString::number(b->ports.size()));
         b->ports.append(this);
+        b->update();
     }
     for (int row = 0; row < propertyCount(); ++row)
         lockPropertyName(row);
     setZValue(3);
+    showupdates();
+    if (!connect(model, SIGNAL(itemChanged(QStandardItem*)), this, SLOT(showupdates())))
+        qWarning("Vyport: property model not connected");
+    // Wires follow the port when it or its block moves.
+    setFlag(ItemSendsScenePositionChanges, true);
 }
 
 Vyport::~Vyport()
@@ -35,13 +60,13 @@ Vyport::~Vyport()
             delete wire;
         }
     }
-    if (Vymodule *b = block())
+    if (Vymodule *b = block()) {
         b->ports.removeAll(this);
+        if (b->previewPort == this)
+            b->previewPort = nullptr;
+        b->update();
+    }
 }
-
-void Vyport::snapToSide(qreal, qreal) {}
-void Vyport::snapToNearestSide() {}
-void Vyport::copyFrom(Vyport *) {}
 
 Vymodule *Vyport::block() const
 {
@@ -66,20 +91,297 @@ QList<Vywire *> Vyport::attachedWires() const
     return result;
 }
 
-void Vyport::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
-void Vyport::showupdates() {}
-void Vyport::hoverEnterEvent(QGraphicsSceneHoverEvent *) {}
-void Vyport::hoverLeaveEvent(QGraphicsSceneHoverEvent *) {}
-void Vyport::mouseMoveEvent(QGraphicsSceneMouseEvent *event) { Vybject::mouseMoveEvent(event); }
-void Vyport::mouseReleaseEvent(QGraphicsSceneMouseEvent *event) { Vybject::mouseReleaseEvent(event); }
-QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
+void Vyport::rerouteWires() const
 {
-    return Vybject::itemChange(change, value);
+    const QList<Vywire *> mine = attachedWires();
+    for (Vywire *wire : mine)
+        wire->route();
 }
+
 void Vyport::setSize(double width, double height)
 {
+    if (rect.width() == width && rect.height() == height)
+        return;
     prepareGeometryChange();
     rect.setWidth(width);
     rect.setHeight(height);
+    rerouteWires();
 }
-void Vyport::rerouteWires() const {}
+
+void Vyport::showupdates()
+{
+    Vymodule *b = block();
+    if (!b)
+        return;
+    const QString type = b->propertyValue(QStringLiteral("Type")).toLower();
+    const int n = propertyCount();
+    if (type == tr("model")) {
+        for (int row = 0; row <= n - 3; ++row)
+            setPropertyMode(row, QStringLiteral("readonly"));
+    } else if (type == tr("constrain")) {
+        for (int row = DatasizeRow; row <= n - 3; ++row)
+            setPropertyMode(row, QStringLiteral("readonly"));
+    } else {
+        for (int row = 0; row <= n - 2; ++row)
+            setPropertyMode(row, QStringLiteral("readwrite"));
+    }
+    if (scene())
+        scene()->update();
+}
+
+void Vyport::snapToSide(qreal dx, qreal dy)
+{
+    Vymodule *b = block();
+    if (!b)
+        return;
+    const double w = rect.width(), h = rect.height();
+    const double pw = b->rect.width(), ph = b->rect.height();
+    const bool onLeft = side == Left, onRight = side == Right;
+    const bool onTop = side == Top, onBottom = side == Bottom;
+    if (onLeft || onRight) {
+        const double x0 = onLeft ? std::trunc(-w / 2) : std::trunc(pw - w / 2);
+        const double y1 = std::trunc(y() + dy);
+        if (y1 <= 0 || y1 >= ph - h) {
+            const bool upper = y1 <= 0;
+            if (h > w)
+                setSize(h, w);
+            const double nw = rect.width(), nh = rect.height();
+            side = upper ? QStringLiteral("top") : QStringLiteral("bottom");
+            setPos(onLeft ? 0 : std::trunc(pw - nw), upper ? std::trunc(-nh / 2) : std::trunc(ph - nh / 2));
+        } else {
+            setPos(x0, y1);
+        }
+    } else if (onTop || onBottom) {
+        const double y0 = onTop ? std::trunc(-h / 2) : std::trunc(ph - h / 2);
+        const double x1 = std::trunc(x() + dx);
+        if (x1 <= 0 || x1 >= pw - w) {
+            const bool leftEnd = x1 <= 0;
+            if (w > h)
+                setSize(h, w);
+            const double nw = rect.width(), nh = rect.height();
+            side = leftEnd ? QStringLiteral("left") : QStringLiteral("right");
+            setPos(leftEnd ? std::trunc(-nw / 2) : std::trunc(pw - nw / 2), onTop ? 0 : std::trunc(ph - nh));
+        } else {
+            setPos(x1, y0);
+        }
+    } else {
+        setPos(0, 0);
+    }
+}
+
+void Vyport::snapToNearestSide()
+{
+    Vymodule *b = block();
+    if (!b)
+        return;
+    const double pw = b->rect.width(), ph = b->rect.height();
+    const double cx = x() + rect.width() / 2, cy = y() + rect.height() / 2;
+    const double distance[4] = {std::abs(cx), std::abs(pw - cx), std::abs(cy), std::abs(ph - cy)};
+    int nearest = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (distance[i] < distance[nearest])
+            nearest = i;
+    }
+    if (nearest < 2) {
+        // Along a left or right edge the long side of the port is vertical.
+        if (rect.width() > rect.height())
+            setSize(rect.height(), rect.width());
+        double along = cy - rect.height() / 2;
+        if (ph - rect.height() - 1 >= 1)
+            along = qBound(1.0, along, ph - rect.height() - 1);
+        side = nearest == 0 ? QStringLiteral("left") : QStringLiteral("right");
+        setPos(x(), along);
+    } else {
+        if (rect.height() > rect.width())
+            setSize(rect.height(), rect.width());
+        double along = cx - rect.width() / 2;
+        if (pw - rect.width() - 1 >= 1)
+            along = qBound(1.0, along, pw - rect.width() - 1);
+        side = nearest == 2 ? QStringLiteral("top") : QStringLiteral("bottom");
+        setPos(along, y());
+    }
+    snapToSide(0, 0);
+}
+
+void Vyport::copyFrom(Vyport *other)
+{
+    if (!other)
+        return;
+    setSize(other->rect.width(), other->rect.height());
+    for (int row = 0; row < propertyCount(); ++row) {
+        setPropertyNameAt(row, other->propertyNameAt(row));
+        setPropertyValueAt(row, other->propertyValueAt(row));
+    }
+}
+
+QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemScenePositionHasChanged)
+        rerouteWires();
+    return Vybject::itemChange(change, value);
+}
+
+void Vyport::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    savedSize = int(rect.width());
+    hovered = true;
+    setSize(savedSize * 1.5, savedSize * 1.5);
+    setPropertyValue(QStringLiteral("Color"), QColor(propertyValue(QStringLiteral("Color"))).lighter(100).name());
+    update();
+    if (scene())
+        scene()->update();
+    event->ignore();
+}
+
+void Vyport::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    hovered = false;
+    setSize(savedSize, savedSize);
+    setPropertyValue(QStringLiteral("Color"), QColor(propertyValue(QStringLiteral("Color"))).name());
+    update();
+    if (scene())
+        scene()->update();
+    event->ignore();
+}
+
+void Vyport::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    switch (mouseMode) {
+    case 1:
+        resizeByHandle(event->scenePos().x(), event->scenePos().y());
+        update();
+        break;
+    case 0:
+        if (Vymodule *b = block()) {
+            // Through the block, whose scene place is current while ours lags.
+            const QPointF at = b->mapFromScene(event->scenePos()) - pos();
+            snapToSide(at.x(), at.y());
+        } else {
+            QGraphicsObject::mouseMoveEvent(event);
+        }
+        break;
+    case 2: {
+        // A right-button drag moves the port freely; it stays its block's
+        // child (and in its port list) and goes back onto an edge on release.
+        const QGraphicsItem *up = parentItem();
+        const QPointF now = up ? up->mapFromScene(event->scenePos()) : event->scenePos();
+        const QPointF before = up ? up->mapFromScene(event->lastScenePos()) : event->lastScenePos();
+        moveBy(now.x() - before.x(), now.y() - before.y());
+        break;
+    }
+    default:
+        break;
+    }
+    if (scene())
+        scene()->update();
+}
+
+void Vyport::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (mouseMode == 1) {
+        const QRectF r = outline->rect();
+        if (side == Left || side == Right)
+            setSize(rect.width(), qBound(10.0, std::trunc(r.height()), 30.0));
+        else if (side == Top || side == Bottom)
+            setSize(qBound(10.0, std::trunc(r.width()), 30.0), rect.height());
+        if (outline->scene())
+            outline->scene()->removeItem(outline);
+    } else if (mouseMode == 2) {
+        snapToNearestSide();
+    }
+    QGraphicsObject::mouseReleaseEvent(event);
+    if (scene())
+        scene()->update();
+}
+
+void Vyport::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const double w = rect.width(), h = rect.height();
+    const QColor c(propertyValue(QStringLiteral("Color")));
+    QPen pen(c.darker(200));
+    const bool selected = option ? (option->state & QStyle::State_Selected) : isSelected();
+    if (selected) {
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(2);
+        painter->setPen(pen);
+        painter->drawRoundedRect(rect, 3, 3);
+        showHandles(true);
+    } else {
+        showHandles(false);
+        pen.setStyle(Qt::SolidLine);
+        pen.setWidth(1);
+    }
+    painter->setPen(pen);
+
+    QLinearGradient gradient(0, 0, 0, h);
+    gradient.setSpread(QGradient::ReflectSpread);
+    gradient.setColorAt(0, c.darker(200));
+    gradient.setColorAt(0.2, c);
+    gradient.setColorAt(0.4, c.lighter(150));
+    gradient.setColorAt(0.6, c.lighter(150));
+    gradient.setColorAt(0.8, c);
+    gradient.setColorAt(1, c.darker(200));
+    painter->setBrush(gradient);
+
+    Vymodule *b = block();
+    QFont font(QStringLiteral("Arial"));
+    if (b && b->parentItem()) {
+        font.setPointSize(7);
+        font.setWeight(QFont::Normal);
+    } else {
+        font.setPointSize(10);
+        font.setWeight(QFont::Bold);
+    }
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const QString text = name();
+    const int tw = metrics.horizontalAdvance(text);
+    const int th = metrics.height();
+
+    if (b && b->propertyValue(QStringLiteral("Type")).toLower() == tr("model")
+            && !propertyValue(QStringLiteral("Connect")).isEmpty()) {
+        pen.setColor(QColor(QStringLiteral("darkred")));
+        painter->setPen(pen);
+        painter->drawEllipse(QRect(0, 0, int(w), int(h)));
+    }
+
+    const QPolygonF pointRight({{0, h}, {w / 2, h}, {w, h / 2}, {w / 2, 0}, {0, 0}});
+    const QPolygonF pointLeft({{w / 2, h}, {w, h}, {w, 0}, {w / 2, 0}, {0, h / 2}});
+    const QPolygonF pointUp({{0, h}, {w, h}, {w, h / 2}, {w / 2, 0}, {0, h / 2}});
+    const QPolygonF pointDown({{w / 2, h}, {w, h / 2}, {w, 0}, {0, 0}, {0, h / 2}});
+    const QString inout = propertyValue(QStringLiteral("Inout"));
+    const bool input = inout == QLatin1String("input"), output = inout == QLatin1String("output");
+    const auto drawShape = [&](const QPolygonF &in, const QPolygonF &out) {
+        if (input)
+            painter->drawPolygon(in, Qt::OddEvenFill);
+        else if (output)
+            painter->drawPolygon(out, Qt::OddEvenFill);
+        else
+            painter->drawRect(rect);
+    };
+    if (side == Top) {
+        drawShape(pointDown, pointUp);
+        painter->save();
+        painter->translate(w, h);
+        painter->rotate(90);
+        painter->drawText(QRectF(0, -5, tw, th), Qt::AlignLeft, text);
+        painter->restore();
+    } else if (side == Bottom) {
+        drawShape(pointUp, pointDown);
+        painter->save();
+        painter->rotate(-90);
+        painter->drawText(QRectF(0, -5, tw, th), Qt::AlignLeft, text);
+        painter->restore();
+    } else if (side == Left) {
+        drawShape(pointRight, pointLeft);
+        painter->drawText(QRectF(w, (h - th) / 2, tw, th), Qt::AlignLeft, text);
+    } else if (side == Right) {
+        drawShape(pointLeft, pointRight);
+        painter->drawText(QRectF(-tw, (h - th) / 2, tw, th), Qt::AlignRight, text);
+    }
+
+    const QString size = propertyValue(QStringLiteral("Datasize"));
+    if (toolTip() != size)
+        setToolTip(size);
+}

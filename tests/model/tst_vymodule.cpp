@@ -1,0 +1,549 @@
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include "focus.h"
+#include "mousemove.h"
+#include "sceneevents.h"
+#include "vymodule.h"
+#include "vyport.h"
+#include "vywire.h"
+
+class TestVymodule : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newBlockRows();
+    void readOnlyRules_data();
+    void readOnlyRules();
+    void childNaming();
+    void findLastMatch();
+    void removePort();
+    void arrangePorts_data();
+    void arrangePorts();
+    void orderByYTies();
+    void clampToParent_data();
+    void clampToParent();
+    void dragChildStaysInside();
+    void resizeRelease();
+    void previewPort_data();
+    void previewPort();
+    void previewMovesIntoChild();
+    void tooltipFromComment();
+    void toolWordWithoutArea();
+    void modelIconCapsMarkers();
+    void gradientStops();
+    void paintOffscreen();
+    void destroyTopWithWires();
+};
+
+void TestVymodule::newBlockRows()
+{
+    Vymodule top("top", 200, 100);
+    QStandardItemModel *m = top.propertyModel();
+    QCOMPARE(m->rowCount(), 9);
+    const QStringList names{"Name", "Type", "Class", "Comment", "File", "Code", "Parameters", "Color", "Include"};
+    const QStringList values{"top", "module", "module", "", "", "\n\n\n", "", "#d3d3d3", ""};
+    for (int row = 0; row < 9; ++row) {
+        QCOMPARE(top.propertyNameAt(row), names[row]);
+        QCOMPARE(top.propertyValueAt(row), values[row]);
+        QCOMPARE(int(m->item(row, 0)->flags()), 0);
+    }
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::EditRole).toString(), QString("Property"));
+    QCOMPARE(valueModes(m, 0, 8), QString("DDEEEEDDD"));
+    QCOMPARE(top.type(), 65537);
+    QCOMPARE(top.rect, QRectF(0, 0, 200, 100));
+    QVERIFY(!top.graphicsEffect());
+    QVERIFY(!top.previewPort);
+}
+
+void TestVymodule::readOnlyRules_data()
+{
+    QTest::addColumn<QStringList>("types"); // written to Type in this order
+    QTest::addColumn<QString>("row6");
+    QTest::addColumn<QString>("modes"); // value cells of rows 0 to 8
+    QTest::newRow("module") << QStringList{"module"} << "Parameters" << "DDEEEEDDD";
+    QTest::newRow("model") << QStringList{"model"} << "Parameters" << "DDRRRRDDD";
+    QTest::newRow("testbench") << QStringList{"testbench"} << "Time_Scale" << "DDEEEEDDD";
+    QTest::newRow("testbench back to module") << QStringList{"testbench", "module"} << "Parameters" << "DDEEEEDDD";
+    QTest::newRow("Testbench with a capital") << QStringList{"Testbench"} << "Parameters" << "DDEEEEDDD";
+    QTest::newRow("model then testbench") << QStringList{"model", "testbench"} << "Time_Scale" << "DDEEEEDDD";
+    QTest::newRow("Model with a capital") << QStringList{"model", "Model"} << "Parameters" << "DDRRRRDDD";
+    QTest::newRow("constrain") << QStringList{"constrain"} << "Parameters" << "DDRRRRRRD";
+    QTest::newRow("constrain then module") << QStringList{"constrain", "module"} << "Parameters" << "DDEEEERRD";
+    QTest::newRow("testbench then constrain") << QStringList{"testbench", "constrain"} << "Time_Scale" << "DDRRRRRRD";
+    QTest::newRow("other word") << QStringList{"model", "whatever"} << "Parameters" << "DDRRRRDDD";
+}
+
+void TestVymodule::readOnlyRules()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QString, row6);
+    QFETCH(QString, modes);
+    Vymodule top("top", 100, 100);
+    for (const QString &type : types)
+        top.setPropertyValue("Type", type);
+    QCOMPARE(top.propertyNameAt(6), row6);
+    QCOMPARE(valueModes(top.propertyModel(), 0, 8), modes);
+    QCOMPARE(top.propertyValue("Type"), types.last());
+}
+
+void TestVymodule::childNaming()
+{
+    Vymodule top("top", 400, 400);
+    auto *first = new Vymodule(QString(), 100, 100, &top);
+    auto *second = new Vymodule(QString(), 100, 100, &top);
+    auto *adder = new Vymodule("adder", 100, 100, &top);
+    QCOMPARE(first->name(), QString("module1"));
+    QCOMPARE(second->name(), QString("module2"));
+    QCOMPARE(adder->name(), QString("adder"));
+    QCOMPARE(top.modules, (QList<Vymodule *>{first, second, adder}));
+    QCOMPARE(first->parentBlock(), &top);
+    QCOMPARE(first->topBlock(), &top);
+    auto *effect = qobject_cast<QGraphicsDropShadowEffect *>(first->graphicsEffect());
+    QVERIFY(effect);
+    QCOMPARE(effect, first->shadow);
+    QCOMPARE(effect->offset(), QPointF(5, 5));
+    QCOMPARE(effect->blurRadius(), 10.0);
+    // Counts are not unique after deletions.
+    delete first;
+    QCOMPARE(top.modules.size(), 2);
+    auto *third = new Vymodule(QString(), 100, 100, &top);
+    QCOMPARE(third->name(), QString("module3"));
+    auto *fourth = new Vymodule(QString(), 100, 100, &top);
+    QCOMPARE(fourth->name(), QString("module4"));
+    delete second;
+    auto *again = new Vymodule(QString(), 100, 100, &top);
+    QCOMPARE(again->name(), QString("module4"));
+}
+
+void TestVymodule::findLastMatch()
+{
+    Vymodule top("top", 400, 400);
+    auto *a1 = new Vymodule("a", 100, 100, &top);
+    auto *a2 = new Vymodule("a", 100, 100, &top);
+    auto *p1 = new Vyport(QString(), &top);
+    auto *p2 = new Vyport(QString(), &top);
+    p1->setPropertyValueAt(0, "x");
+    p2->setPropertyValueAt(0, "x");
+    auto *w1 = new Vywire(p1, p2);
+    auto *w2 = new Vywire(p2, p1);
+    w1->setPropertyValueAt(0, "n");
+    w2->setPropertyValueAt(0, "n");
+    QCOMPARE(top.findModule("a"), a2);
+    QCOMPARE(top.findPort("x"), p2);
+    QCOMPARE(top.findWire("n"), w2);
+    QVERIFY(!top.findModule("A"));
+    QVERIFY(!top.findPort("y"));
+    QVERIFY(!top.findWire(""));
+    Q_UNUSED(a1);
+}
+
+void TestVymodule::removePort()
+{
+    Vymodule top("top", 400, 400);
+    auto *u1 = new Vymodule("u1", 100, 100, &top);
+    auto *a = new Vyport("a", &top);
+    auto *b = new Vyport("b", u1);
+    new Vywire(a, b);
+    QCOMPARE(top.wires.size(), 1);
+    top.removePort(5);
+    top.removePort(-1);
+    QCOMPARE(top.ports.size(), 1);
+    top.removePort(0);
+    QVERIFY(top.ports.isEmpty());
+    QVERIFY(top.wires.isEmpty());
+    QCOMPARE(u1->ports, QList<Vyport *>{b});
+}
+
+void TestVymodule::arrangePorts_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QStringList>("sides");    // one per port, in list order
+    QTest::addColumn<QList<qreal>>("ys");       // initial y of each port
+    QTest::addColumn<QStringList>("newSides");
+    QTest::addColumn<QList<QPointF>>("places"); // positions after seating
+    QTest::newRow("three left and one top")
+            << QSizeF(100, 200) << QStringList{"left", "left", "top", "left"} << QList<qreal>{50, 90, -10, 150}
+            << QStringList{"left", "left", "left", "left"}
+            << QList<QPointF>{{-10, 66}, {-10, 99}, {-10, 33}, {-10, 132}};
+    QTest::newRow("one right")
+            << QSizeF(120, 120) << QStringList{"right"} << QList<qreal>{5}
+            << QStringList{"right"} << QList<QPointF>{{110, 40}};
+    QTest::newRow("bottom and unknown go right")
+            << QSizeF(100, 100) << QStringList{"bottom", "middle"} << QList<qreal>{90, 20}
+            << QStringList{"right", "right"} << QList<QPointF>{{90, 50}, {90, 25}};
+    QTest::newRow("ties keep list order")
+            << QSizeF(100, 100) << QStringList{"left", "left"} << QList<qreal>{40, 40}
+            << QStringList{"left", "left"} << QList<QPointF>{{-10, 25}, {-10, 50}};
+    QTest::newRow("both groups")
+            << QSizeF(90, 90) << QStringList{"right", "left", "top"} << QList<qreal>{0, 0, 0}
+            << QStringList{"right", "left", "left"} << QList<QPointF>{{80, 30}, {-10, 22}, {-10, 44}};
+    QTest::newRow("too low a block turns the corner")
+            << QSizeF(100, 20) << QStringList{"left"} << QList<qreal>{0}
+            << QStringList{"bottom"} << QList<QPointF>{{0, 10}};
+    QTest::newRow("far below is placed last")
+            << QSizeF(100, 100) << QStringList{"left", "left"} << QList<qreal>{70000, 10}
+            << QStringList{"left", "left"} << QList<QPointF>{{-10, 50}, {-10, 25}};
+}
+
+void TestVymodule::arrangePorts()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(QStringList, sides);
+    QFETCH(QList<qreal>, ys);
+    QFETCH(QStringList, newSides);
+    QFETCH(QList<QPointF>, places);
+    Vymodule top("top", int(size.width()), int(size.height()));
+    for (int i = 0; i < sides.size(); ++i) {
+        auto *port = new Vyport(QString(), &top);
+        port->side = sides[i];
+        port->setPos(0, ys[i]);
+    }
+    top.arrangePorts();
+    for (int i = 0; i < sides.size(); ++i) {
+        QCOMPARE(top.ports[i]->side, newSides[i]);
+        QCOMPARE(top.ports[i]->pos(), places[i]);
+    }
+}
+
+void TestVymodule::orderByYTies()
+{
+    Vymodule top("top", 100, 100);
+    const QList<qreal> ys{30.9, 30.2, -4, 65535, 12};
+    for (qreal y : ys)
+        (new Vyport(QString(), &top))->setPos(0, y);
+    int order[5] = {-1, -1, -1, -1, -1};
+    orderByY(top.ports, order);
+    // 30.9 and 30.2 both truncate to 30, so list order decides.
+    QCOMPARE(QList<int>({order[0], order[1], order[2], order[3], order[4]}), QList<int>({2, 4, 0, 1, 3}));
+    orderByY({}, order);
+}
+
+void TestVymodule::clampToParent_data()
+{
+    QTest::addColumn<QSizeF>("parent");
+    QTest::addColumn<QPointF>("start");
+    QTest::addColumn<QPointF>("point"); // in the child's coordinates
+    QTest::addColumn<QPointF>("result");
+    QTest::newRow("far right") << QSizeF(200, 200) << QPointF(50, 50) << QPointF(500, 20) << QPointF(125, 50);
+    QTest::newRow("far up left") << QSizeF(200, 200) << QPointF(50, 50) << QPointF(-500, -500) << QPointF(35, 35);
+    QTest::newRow("inside centres") << QSizeF(200, 200) << QPointF(50, 50) << QPointF(30, 40) << QPointF(60, 70);
+    QTest::newRow("narrow parent") << QSizeF(60, 200) << QPointF(35, 50) << QPointF(20, 20) << QPointF(35, 50);
+    QTest::newRow("narrow parent far left") << QSizeF(60, 60) << QPointF(35, 35) << QPointF(-300, 300) << QPointF(35, 35);
+}
+
+void TestVymodule::clampToParent()
+{
+    QFETCH(QSizeF, parent);
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, result);
+    Vymodule top("top", int(parent.width()), int(parent.height()));
+    auto *child = new Vymodule("c", 40, 40, &top);
+    child->setPos(start);
+    child->clampToParent(point);
+    QCOMPARE(child->pos(), result);
+    // A top block has no parent to stay in.
+    top.setPos(3, 4);
+    top.clampToParent(QPointF(100, 100));
+    QCOMPARE(top.pos(), QPointF(3, 4));
+}
+
+void TestVymodule::dragChildStaysInside()
+{
+    QGraphicsScene scene(-100, -100, 600, 500);
+    QGraphicsView view(&scene);
+    view.resize(700, 600);
+    auto *top = new Vymodule("top", 200, 200);
+    scene.addItem(top);
+    auto *child = new Vymodule(QString(), 40, 40, top);
+    child->setPos(50, 50);
+    auto *other = new Vymodule(QString(), 40, 40, top);
+    other->setPos(100, 120);
+    other->setSelected(true);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPoint at = view.mapFromScene(70, 70);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QCOMPARE(child->mouseMode, 0);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(180, 75), Qt::LeftButton, Qt::ControlModifier);
+    QCOMPARE(child->pos(), QPointF(125, 55));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(400, 80), Qt::LeftButton, Qt::ControlModifier);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::ControlModifier, view.mapFromScene(400, 80));
+    QCOMPARE(child->pos().x(), 125.0);
+    QCOMPARE(child->pos().y(), 60.0);
+    // Only the dragged child moves, though another one is selected.
+    QCOMPARE(other->pos(), QPointF(100, 120));
+    QCOMPARE(top->pos(), QPointF(0, 0));
+}
+
+void TestVymodule::resizeRelease()
+{
+    QGraphicsScene scene(-100, -100, 600, 500);
+    QGraphicsView view(&scene);
+    view.resize(700, 600);
+    auto *top = new Vymodule("top", 100, 100);
+    scene.addItem(top);
+    top->setPos(50, 50);
+    auto *child = new Vymodule("c", 60, 40, top);
+    child->setPos(35, 35);
+    auto *small = new Vymodule("s", 20, 90, top);
+    small->setPos(5, 5);
+    auto *right = new Vyport("r", top);
+    right->side = "right";
+    right->setPos(100, 30);
+    right->snapToSide(0, 0);
+    auto *inner = new Vyport("i", child);
+    inner->side = "right";
+    inner->setPos(60, 10);
+    inner->snapToSide(0, 0);
+    QCOMPARE(inner->pos(), QPointF(50, 10));
+    top->setSelected(true);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(top->handles[3]->isVisible());
+    // The bottom-right handle, dragged to make the block 30 by 80.
+    const QPoint at = view.mapFromScene(145, 145);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(top->mouseMode, 1);
+    mouseMoveHeld(view.viewport(), at + QPoint(-70, -20));
+    QCOMPARE(top->rect.size(), QSizeF(100, 100));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(-70, -20));
+    QCOMPARE(top->rect, QRectF(0, 0, 50, 80));
+    QCOMPARE(top->pos(), QPointF(50, 50));
+    QVERIFY(!top->outline->scene());
+    // The port follows the right edge.
+    QCOMPARE(right->pos(), QPointF(40, 30));
+    // 60 >= 50 gives int(100 / 3); 40 < 80 stays.
+    QCOMPARE(child->rect.size(), QSizeF(33, 40));
+    QCOMPARE(inner->pos(), QPointF(23, 10));
+    // 90 >= 80 gives int(160 / 3).
+    QCOMPARE(small->rect.size(), QSizeF(20, 53));
+    // Both are held inside the margin of the small parent.
+    QCOMPARE(child->pos(), QPointF(35, 35));
+    QCOMPARE(small->pos(), QPointF(35, 35));
+}
+
+void TestVymodule::previewPort_data()
+{
+    QTest::addColumn<QPointF>("at"); // in block coordinates
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("inout");
+    QTest::addColumn<QPointF>("place");
+    QTest::newRow("near top") << QPointF(50, 2) << "top" << "input" << QPointF(40, -10);
+    QTest::newRow("near right") << QPointF(98, 50) << "right" << "output" << QPointF(90, 40);
+    QTest::newRow("near bottom") << QPointF(30, 95) << "bottom" << "output" << QPointF(20, 90);
+    QTest::newRow("near left") << QPointF(3, 60) << "left" << "input" << QPointF(-10, 50);
+    QTest::newRow("centre goes left") << QPointF(50, 50) << "left" << "input" << QPointF(-10, 40);
+    QTest::newRow("diagonal goes left") << QPointF(80, 80) << "left" << "input" << QPointF(-10, 70);
+}
+
+void TestVymodule::previewPort()
+{
+    QFETCH(QPointF, at);
+    QFETCH(QString, side);
+    QFETCH(QString, inout);
+    QFETCH(QPointF, place);
+    QObject area;
+    area.setProperty("toolWord", "Port");
+    QGraphicsScene scene(-100, -100, 400, 400, &area);
+    QGraphicsView view(&scene);
+    view.resize(500, 500);
+    auto *top = new Vymodule("top", 100, 100);
+    scene.addItem(top);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
+    QVERIFY(!top->previewPort);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(20, 20), Qt::NoButton);
+    QVERIFY(top->previewPort);
+    QCOMPARE(top->ports, QList<Vyport *>{top->previewPort});
+    QCOMPARE(top->previewPort->name(), QString("port"));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(at), Qt::NoButton);
+    QCOMPARE(top->previewPort->side, side);
+    QCOMPARE(top->previewPort->propertyValue("Inout"), inout);
+    QCOMPARE(top->previewPort->pos(), place);
+    QCOMPARE(top->previewPort->rect.size(), QSizeF(20, 20));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-80, -80), Qt::NoButton);
+    QVERIFY(!top->previewPort);
+    QVERIFY(top->ports.isEmpty());
+}
+
+void TestVymodule::previewMovesIntoChild()
+{
+    QObject area;
+    area.setProperty("toolWord", "Port");
+    QGraphicsScene scene(-100, -100, 400, 400, &area);
+    QGraphicsView view(&scene);
+    view.resize(500, 500);
+    auto *top = new Vymodule("top", 200, 200);
+    scene.addItem(top);
+    auto *child = new Vymodule("c", 60, 60, top);
+    child->setPos(70, 70);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(20, 100), Qt::NoButton);
+    QVERIFY(top->previewPort);
+    QVERIFY(!child->previewPort);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(100, 72), Qt::NoButton);
+    QVERIFY(!top->previewPort);
+    QVERIFY(top->ports.isEmpty());
+    QVERIFY(child->previewPort);
+    QCOMPARE(child->previewPort->side, QString("top"));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(190, 100), Qt::NoButton);
+    QVERIFY(!child->previewPort);
+    QVERIFY(child->ports.isEmpty());
+    QVERIFY(top->previewPort);
+    QCOMPARE(top->previewPort->side, QString("right"));
+    QCOMPARE(top->ports.size(), 1);
+    // Another tool word leaves the block alone.
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-80, -80), Qt::NoButton);
+    area.setProperty("toolWord", "Connect");
+    mouseMoveHeld(view.viewport(), view.mapFromScene(20, 100), Qt::NoButton);
+    QVERIFY(!top->previewPort);
+    QVERIFY(top->ports.isEmpty());
+}
+
+void TestVymodule::tooltipFromComment()
+{
+    QObject area;
+    area.setProperty("toolWord", "Select");
+    QGraphicsScene scene(-100, -100, 400, 400, &area);
+    QGraphicsView view(&scene);
+    view.resize(500, 500);
+    auto *top = new Vymodule("top", 100, 100);
+    scene.addItem(top);
+    top->setPropertyValue("Comment", "an adder");
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(50, 50), Qt::NoButton);
+    QCOMPARE(top->toolTip(), QString("an adder"));
+    QVERIFY(!top->previewPort);
+    // An emptied Comment leaves the last tooltip.
+    top->setPropertyValue("Comment", "");
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(50, 50), Qt::NoButton);
+    QCOMPARE(top->toolTip(), QString("an adder"));
+}
+
+void TestVymodule::toolWordWithoutArea()
+{
+    QCOMPARE(Vymodule::toolWord(nullptr), QString());
+    QGraphicsScene plain;
+    QCOMPARE(Vymodule::toolWord(&plain), QString("Select"));
+    QObject withoutWord;
+    QGraphicsScene owned(&withoutWord);
+    QCOMPARE(Vymodule::toolWord(&owned), QString("Select"));
+    withoutWord.setProperty("toolWord", "Delete");
+    QCOMPARE(Vymodule::toolWord(&owned), QString("Delete"));
+}
+
+void TestVymodule::modelIconCapsMarkers()
+{
+    const auto iconWith = [](int leftPorts, int topPorts) {
+        Vymodule block("adder", 160, 160);
+        for (int i = 0; i < leftPorts; ++i)
+            (new Vyport(QString(), &block))->side = "left";
+        for (int i = 0; i < topPorts; ++i)
+            (new Vyport(QString(), &block))->side = "top";
+        (new Vyport(QString(), &block))->side = "nowhere";
+        return Vymodule::modelIcon(&block).toImage();
+    };
+    const QImage ten = iconWith(10, 2);
+    QCOMPARE(ten.size(), QSize(250, 250));
+    QVERIFY(ten.hasAlphaChannel());
+    QCOMPARE(qAlpha(ten.pixel(2, 2)), 0); // the corners stay transparent
+    // Ports after the tenth of a side are not drawn.
+    QCOMPARE(iconWith(12, 2), ten);
+    QVERIFY(iconWith(9, 2) != ten);
+    QVERIFY(iconWith(10, 3) != ten);
+    QCOMPARE(Vymodule::modelIcon(nullptr).size(), QSize(250, 250));
+}
+
+void TestVymodule::gradientStops()
+{
+    const QColor c("#d3d3d3");
+    const QLinearGradient g = blockGradient(QPointF(1, 2), QPointF(1, 80), c);
+    QCOMPARE(g.start(), QPointF(1, 2));
+    QCOMPARE(g.finalStop(), QPointF(1, 80));
+    QCOMPARE(g.spread(), QGradient::ReflectSpread);
+    const QGradientStops stops = g.stops();
+    QCOMPARE(stops.size(), 7);
+    const QList<qreal> at{0, 0.05, 0.13, 0.5, 0.87, 0.95, 1};
+    const QList<QColor> colours{c.darker(250), c, c, c.lighter(150), c, c, c.darker(250)};
+    for (int i = 0; i < 7; ++i) {
+        QCOMPARE(stops[i].first, at[i]);
+        QCOMPARE(stops[i].second, colours[i]);
+    }
+}
+
+void TestVymodule::paintOffscreen()
+{
+    QGraphicsScene scene(-50, -50, 400, 300);
+    auto *top = new Vymodule("top", 300, 200);
+    scene.addItem(top);
+    auto *child = new Vymodule(QString(), 100, 80, top);
+    child->setPos(40, 40);
+    child->setPropertyValue("Color", "no such colour");
+    auto *leaf = new Vymodule("leaf", 60, 40, top);
+    leaf->setPos(180, 100);
+    new Vyport("p", child);
+    top->setSelected(true);
+    const QImage first = renderScene(scene);
+    QVERIFY(top->handles[0]->isVisible());
+    QVERIFY(!child->handles[0]->isVisible());
+    QCOMPARE(top->opacity(), 0.9);
+    top->setSelected(false);
+    child->setSelected(true);
+    renderScene(scene);
+    QVERIFY(!top->handles[0]->isVisible());
+    QVERIFY(child->handles[0]->isVisible());
+    QVERIFY(!first.isNull());
+}
+
+void TestVymodule::destroyTopWithWires()
+{
+    auto scene = std::make_unique<QGraphicsScene>();
+    auto *top = new Vymodule("top", 400, 400);
+    scene->addItem(top);
+    auto *u1 = new Vymodule("u1", 100, 100, top);
+    auto *u2 = new Vymodule("u2", 100, 100, top);
+    auto *nested = new Vymodule("n", 60, 60, u2);
+    auto *clk = new Vyport("clk", top);
+    auto *y = new Vyport("y", u1);
+    y->setPropertyValue("Inout", "output");
+    auto *a = new Vyport("a", u2);
+    auto *deep = new Vyport("d", nested);
+    new Vywire(y, a);
+    new Vywire(clk, a);
+    new Vywire(clk, deep);
+    new Vywire(deep, y);
+    auto *kept = new Vywire(clk, y);
+    QCOMPARE(top->wires.size(), 5);
+    QVERIFY(u1->wires.isEmpty());
+    // Deleting a nested block takes its wires along.
+    delete u2;
+    QCOMPARE(top->wires, QList<Vywire *>{kept});
+    QCOMPARE(top->modules, QList<Vymodule *>{u1});
+    // Whole design, through the scene.
+    QCOMPARE(kept->owner(), top);
+    renderScene(*scene);
+    scene->clear();
+    QVERIFY(scene->items().isEmpty());
+    // And a design that is deleted while its scene lives on.
+    auto *again = new Vymodule("again", 300, 300);
+    scene->addItem(again);
+    auto *b = new Vymodule("b", 100, 100, again);
+    auto *p = new Vyport("p", again);
+    new Vywire(p, new Vyport("q", b));
+    delete again;
+    QVERIFY(scene->items().isEmpty());
+}
+
+QTEST_MAIN(TestVymodule)
+#include "tst_vymodule.moc"
