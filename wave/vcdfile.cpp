@@ -332,7 +332,9 @@ void VcdFile::load(const QString &filename)
     if (!filename.isEmpty())
         path = filename;
     QFile device(path);
-    if (QFileInfo(path).isDir() || !device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Only regular files: a folder cannot be read, and a pipe or a device
+    // would block or never end.
+    if (!QFileInfo(path).isFile() || !device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         // The viewer walks the tree of whatever it loaded.
         if (!root)
             root = new Element;

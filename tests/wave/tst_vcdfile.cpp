@@ -1,0 +1,477 @@
+#include "bus.h"
+#include "element.h"
+#include "vcdfile.h"
+#include "wave.h"
+
+#include <QtTest>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// One line per file: "<timescale> <first>..<last> <tree>", where a scope
+// reads S:type:id{...}, a wave W:name:code:width[time=value,...] and a bus B:...
+QString describe(const Element *e)
+{
+    QStringList parts;
+    for (const Element *c : e->children) {
+        if (c->kind == 0) {
+            parts << QStringLiteral("S:%1:%2{%3}").arg(c->type, c->id, describe(c));
+        } else {
+            QStringList changes;
+            for (const ValueChange *v : c->changes)
+                changes << QStringLiteral("%1=%2").arg(v->time).arg(v->value);
+            parts << QStringLiteral("%1:%2:%3:%4[%5]")
+                         .arg(c->kind == 2 ? "W" : c->kind == 1 ? "B" : "?", c->name, c->id)
+                         .arg(c->width)
+                         .arg(changes.join(','));
+        }
+    }
+    return parts.join(' ');
+}
+
+QString describe(const VcdFile &f)
+{
+    return QStringLiteral("%1%2 %3..%4 %5")
+        .arg(f.timescaleNumber)
+        .arg(f.timescaleUnit)
+        .arg(f.firstTime)
+        .arg(f.lastTime)
+        .arg(f.root ? describe(f.root) : QStringLiteral("<null>"));
+}
+
+const Element *find(const Element *e, const QStringList &path)
+{
+    for (const QString &step : path) {
+        const Element *next = nullptr;
+        for (const Element *c : e->children)
+            if ((c->kind == 0 ? c->id : c->name) == step)
+                next = c;
+        if (!next)
+            return nullptr;
+        e = next;
+    }
+    return e;
+}
+
+} // namespace
+
+class TestVcdFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void reader_data();
+    void reader();
+    void sameCodeSharesRecords();
+    void wavesListInDeclarationOrder();
+    void unreadablePathGivesEmptyTree();
+    void secondLoadReplacesTheTree();
+    void badInput_data();
+    void badInput();
+    void realDumpFromVvp();
+
+private:
+    QString write(const QByteArray &text, const QString &name = QStringLiteral("t.vcd"));
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+void TestVcdFile::init()
+{
+    dir.reset(new QTemporaryDir);
+    QVERIFY(dir->isValid());
+}
+
+QString TestVcdFile::write(const QByteArray &text, const QString &name)
+{
+    const QString path = dir->filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+static const char header[] = "$timescale 1ns $end\n"
+                             "$scope module top $end\n"
+                             "$var wire 1 ! clk $end\n"
+                             "$var reg 8 # data [7:0] $end\n"
+                             "$upscope $end\n"
+                             "$enddefinitions $end\n";
+static const char headerTree[] = "S:module:top{W:clk:!:1[%1] B:data[7:0]:#:8[%2]}";
+
+void TestVcdFile::reader_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    const QByteArray h(header);
+    auto tree = [](const QString &clk, const QString &data) { return QString(headerTree).arg(clk, data); };
+
+    QTest::newRow("scalar, vector and time stamps")
+        << h + "#0\n$dumpvars\n0!\nb00001010 #\n$end\n#10\n1!\n#25\nb11111111 #\n0!\n"
+        << "1ns 0..25 " + tree("0=0,10=1,25=0", "0=A,25=FF");
+    QTest::newRow("no timescale") << QByteArray("$var wire 1 ! a $end\n$enddefinitions $end\n#3\n1!\n")
+                                  << "1 3..3 W:a:!:1[3=1]";
+    QTest::newRow("two-line timescale")
+        << QByteArray("$timescale\n  100ps\n$end\n$var wire 1 ! a $end\n$enddefinitions $end\n#0\n1!\n")
+        << "100ps 0..0 W:a:!:1[0=1]";
+    QTest::newRow("timescale on three lines with a tab")
+        << QByteArray("$timescale\n\t1ps\n$end\n$enddefinitions $end\n") << "1ps 0..0 ";
+    QTest::newRow("one-line timescale with a blank inside")
+        << QByteArray("$timescale 10 ps $end\n$enddefinitions $end\n") << "10 0..0 ";
+    QTest::newRow("value line holding $end keeps the next $scope")
+        << QByteArray("$timescale\n 1us $end\n$scope module m $end\n$var wire 1 ! a $end\n$upscope $end\n"
+                      "$enddefinitions $end\n#1\n0!\n")
+        << "1us 1..1 S:module:m{W:a:!:1[1=0]}";
+    QTest::newRow("indented header lines are passed over")
+        << QByteArray("  $scope module top $end\n  $var wire 1 ! clk $end\n\t$var wire 1 \" b $end\n"
+                      "$upscope $end\n$enddefinitions $end\n#0\n1!\n")
+        << "1 0..0 S:module:top{}";
+    QTest::newRow("two blanks shift the tokens")
+        << QByteArray("$var wire  1 ! clk $end\n$enddefinitions $end\n#0\n11\n")
+        << "1 0..0 W:!clk:1:0[0=1]";
+    QTest::newRow("range after the name") << QByteArray("$var reg 4 # cnt [3:0] $end\n$enddefinitions $end\n#0\nb101 #\n")
+                                          << "1 0..0 B:cnt[3:0]:#:4[0=5]";
+    QTest::newRow("size not a number makes a wave of width 0")
+        << QByteArray("$var wire w ! a $end\n$enddefinitions $end\n#0\n1!\n") << "1 0..0 W:a:!:0[0=1]";
+    QTest::newRow("vector line for a wave, scalar line for a bus are dropped")
+        << h + "#0\nb1 !\n1#\n0!\nb1 #\n" << "1ns 0..0 " + tree("0=0", "0=1");
+    QTest::newRow("vector values")
+        << QByteArray("$var reg 40 # v $end\n$enddefinitions $end\n"
+                      "#0\nb0 #\n#1\nb11111111111111111111111111111111 #\n#2\nb100000000000000000000000000000000 #\n"
+                      "#3\nb0000000000000000000000000000000000000101 #\n#4\nbx01z #\n#5\nBXZ #\n#6\nb #\n#7\nb12 #\n#8\nB110 #\n")
+        << "1 0..8 B:v:#:40[0=0,1=FFFFFFFF,2=100000000000000000000000000000000,3=5,4=x01z,5=XZ,6=,7=12,8=6]";
+    QTest::newRow("scalars keep their case")
+        << QByteArray("$var wire 1 ! a $end\n$enddefinitions $end\n#0\nx!\n#1\nX!\n#2\nz!\n#3\nZ!\n#4\n1!\n")
+        << "1 0..4 W:a:!:1[0=x,1=X,2=z,3=Z,4=1]";
+    QTest::newRow("reals, size 1 too, are buses")
+        << QByteArray("$var real 1 % r $end\n$var realtime 64 & rt $end\n$var real 1 ' q $end\n$enddefinitions $end\n"
+                      "#0\nr1.5 %\nR-2e-3 &\n1'\n#4\nr0 %\n")
+        << "1 0..4 B:r:%:1[0=r1.5,4=r0] B:rt:&:64[0=R-2e-3] B:q:':1[]";
+    QTest::newRow("an empty line ends loading")
+        << h + "#0\n1!\n#10\n0!\n\n#20\n1!\n" << "1ns 0..10 " + tree("0=1,10=0", "");
+    QTest::newRow("no time stamp") << h + "$dumpvars\n1!\n" << "1ns 0..0 " + tree("", "");
+    QTest::newRow("empty line before the first stamp")
+        << h + "\n#0\n1!\n" << "1ns 0..0 " + tree("", "");
+    QTest::newRow("lines before the first stamp are passed over")
+        << h + "$comment\n1!\n$end\n#7\n1!\n" << "1ns 7..7 " + tree("7=1", "");
+    QTest::newRow("time stamps past 32 bits")
+        << h + "#0\n0!\n#3000000000\n1!\n#9000000000\n0!\n"
+        << "1ns 0..9000000000 " + tree("0=0,3000000000=1,9000000000=0", "");
+    QTest::newRow("no $enddefinitions") << h.left(h.indexOf("$enddefinitions")) + "#0\n1!\n"
+                                        << "1ns 0..0 " + tree("", "");
+    QTest::newRow("$upscope at the top and variables outside scopes")
+        << QByteArray("$upscope $end\n$var wire 1 ! a $end\n$scope module m $end\n$upscope $end\n$upscope $end\n"
+                      "$var wire 1 \" b $end\n$enddefinitions $end\n#0\n1!\n0\"\n")
+        << "1 0..0 W:a:!:1[0=1] S:module:m{} W:b:\":1[0=0]";
+    QTest::newRow("unknown codes are dropped") << h + "#0\n1?\nb1 ?\nr1 ?\n1!\n" << "1ns 0..0 " + tree("0=1", "");
+    QTest::newRow("indented value lines are passed over") << h + "#0\n 1!\n\t0!\n1!\n" << "1ns 0..0 " + tree("0=1", "");
+    QTest::newRow("unknown value characters are passed over")
+        << h + "#0\nu!\nh!\n-!\nbu #\n$dumpall\n1!\n$end\n" << "1ns 0..0 " + tree("0=1", "0=u");
+
+    // What simulators write: dated headers, comments, every scope kind,
+    // events, integers, parameters, CRLF, multi-character codes, dump blocks.
+    QTest::newRow("simulator header and dump blocks")
+        << QByteArray("$date\r\n\tMon Jan  1 00:00:00 2024\r\n$end\r\n$version\r\n\tSome Simulator 1.0\r\n$end\r\n"
+                      "$comment\r\n\tany $var wire 1 ! x $end text\r\n$end\r\n"
+                      "$timescale\r\n\t1ps\r\n$end\r\n"
+                      "$scope module tb $end\r\n"
+                      "$var event 1 ! ev $end\r\n"
+                      "$var integer 32 \"! i [31:0] $end\r\n"
+                      "$var parameter 8 #~ P [7:0] $end\r\n"
+                      "$scope task t $end\r\n$var reg 2 ab v [1:0] $end\r\n$upscope $end\r\n"
+                      "$scope function f $end\r\n$upscope $end\r\n"
+                      "$scope begin blk $end\r\n$scope fork fk $end\r\n$var wire 1 abc w $end\r\n$upscope $end\r\n$upscope $end\r\n"
+                      "$upscope $end\r\n"
+                      "$enddefinitions $end\r\n"
+                      "#0\r\n$dumpvars\r\nb11111111111111111111111111111101 \"!\r\nb101 #~\r\nbxZ ab\r\nZabc\r\n$end\r\n"
+                      "#5\r\n1!\r\n$dumpoff\r\nbx \"!\r\nxabc\r\n$end\r\n#9\r\n$dumpon\r\nb11 ab\r\n1abc\r\n$end\r\n"
+                      "#12\r\n$dumpall\r\nb0 ab\r\n$end\r\n")
+        << "1ps 0..12 S:module:tb{W:ev:!:1[5=1] B:i[31:0]:\"!:32[0=FFFFFFFD,5=x] B:P[7:0]:#~:8[0=5] "
+           "S:task:t{B:v[1:0]:ab:2[0=xZ,9=3,12=0]} S:function:f{} "
+           "S:begin:blk{S:fork:fk{W:w:abc:1[0=Z,5=x,9=1]}}}";
+}
+
+void TestVcdFile::reader()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    VcdFile f;
+    f.load(write(text));
+    QCOMPARE(describe(f), expected);
+}
+
+void TestVcdFile::sameCodeSharesRecords()
+{
+    VcdFile f;
+    f.load(write("$scope module a $end\n$var wire 1 ! clk $end\n$upscope $end\n"
+                 "$scope module b $end\n$var wire 1 ! clk $end\n$var reg 4 # n $end\n$upscope $end\n"
+                 "$scope module c $end\n$var reg 4 # m $end\n$upscope $end\n"
+                 "$enddefinitions $end\n#0\n0!\nb1 #\n#5\n1!\nb10 #\n"));
+    const Element *a = find(f.root, {"a", "clk"});
+    const Element *b = find(f.root, {"b", "clk"});
+    QVERIFY(a && b && a != b);
+    QCOMPARE(a->changes.size(), 2);
+    QCOMPARE(a->changes, b->changes); // the very same records
+    QCOMPARE(find(f.root, {"b", "n"})->changes, find(f.root, {"c", "m"})->changes);
+    QCOMPARE(f.waveIds, (QStringList{"!", "!"}));
+}
+
+void TestVcdFile::wavesListInDeclarationOrder()
+{
+    VcdFile f;
+    f.load(write("$var wire 1 ! a $end\n$var reg 3 # v $end\n$scope module m $end\n$var wire 1 \" b $end\n"
+                 "$var wire 0 $ c $end\n$upscope $end\n$enddefinitions $end\n"));
+    QCOMPARE(f.waves.size(), 3);
+    QStringList names;
+    for (const Element *w : f.waves) {
+        QVERIFY(qobject_cast<const Wave *>(w));
+        names << w->name;
+    }
+    QCOMPARE(names, (QStringList{"a", "b", "c"}));
+    QCOMPARE(f.waveIds, (QStringList{"!", "\"", "$"}));
+    QVERIFY(qobject_cast<const Bus *>(find(f.root, {"v"})));
+    QCOMPARE(f.root->kind, -1);
+    QCOMPARE(f.root->id, QStringLiteral("id"));
+    QCOMPARE(find(f.root, {"m"})->name, QStringLiteral("name"));
+}
+
+void TestVcdFile::unreadablePathGivesEmptyTree()
+{
+    VcdFile missing;
+    missing.load(dir->filePath("none.vcd"));
+    QVERIFY(missing.root);
+    QVERIFY(missing.root->children.isEmpty());
+    QCOMPARE(missing.path, dir->filePath("none.vcd"));
+
+    QVERIFY(QDir(dir->path()).mkdir("folder.vcd"));
+    VcdFile folder;
+    folder.load(dir->filePath("folder.vcd"));
+    QVERIFY(folder.root);
+    QVERIFY(folder.root->children.isEmpty());
+    QCOMPARE(folder.lastTime, qint64(0));
+
+    const QString fifo = dir->filePath("pipe.vcd");
+    QProcess mkfifo;
+    mkfifo.start("mkfifo", {fifo});
+    if (mkfifo.waitForFinished(10000) && mkfifo.exitCode() == 0) {
+        VcdFile pipe; // no writer: opening it would block for good
+        pipe.load(fifo);
+        QVERIFY(pipe.root);
+        QVERIFY(pipe.root->children.isEmpty());
+    }
+
+    const QString locked = write(header);
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    QFile probe(locked);
+    if (probe.open(QIODevice::ReadOnly))
+        QSKIP("running with rights that read any file");
+    VcdFile noRights;
+    noRights.load(locked);
+    QVERIFY(noRights.root);
+    QVERIFY(noRights.root->children.isEmpty());
+}
+
+void TestVcdFile::secondLoadReplacesTheTree()
+{
+    VcdFile f;
+    f.load(write(QByteArray(header) + "#0\n1!\n#4\n0!\n", "a.vcd"));
+    QCOMPARE(f.waves.size(), 1);
+    f.load(write("$timescale 1us $end\n$var wire 1 ! x $end\n$var wire 1 \" y $end\n$enddefinitions $end\n#2\n1\"\n", "b.vcd"));
+    QCOMPARE(describe(f), QStringLiteral("1us 2..2 W:x:!:1[] W:y:\":1[2=1]"));
+    QCOMPARE(f.waves.size(), 2);
+    // A path that cannot be read keeps what was loaded.
+    f.load(dir->filePath("none.vcd"));
+    QCOMPARE(describe(f), QStringLiteral("1us 2..2 W:x:!:1[] W:y:\":1[2=1]"));
+    // An empty name loads the stored path again.
+    f.load(QString());
+    QCOMPARE(f.path, dir->filePath("none.vcd"));
+}
+
+void TestVcdFile::badInput_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected"); // empty: only that it loads
+    const QByteArray h(header);
+    auto tree = [](const QString &clk, const QString &data) { return QString(headerTree).arg(clk, data); };
+
+    static const char nulText[] = "$var wire 1 \0 n $end\n$var reg 4 \x01\0 v $end\n$enddefinitions $end\n#0\n1\0\nb1 \x01\0\n";
+    QTest::newRow("empty file") << QByteArray() << "1 0..0 ";
+    QTest::newRow("cut inside the header")
+        << QByteArray("$scope module top $end\n$var wire 1 ! clk $end\n$var reg 8 # da") << "1 0..0 S:module:top{W:clk:!:1[] B:da:#:8[]}";
+    QTest::newRow("cut inside a $var line") << QByteArray("$var wire 1") << "1 0..0 W:::1[]";
+    QTest::newRow("cut inside a value line") << h + "#0\n1!\nb101 #\n#10\n0!\nb1" << "1ns 0..10 " + tree("0=1,10=0", "0=5");
+    QTest::newRow("cut inside a time stamp") << h + "#0\n1!\n#1" << "1ns 0..1 " + tree("0=1", "");
+    QTest::newRow("unknown codes") << h + "#0\n1%\nb1 %%\n1!\n#1\nr1 !\n" << "1ns 0..1 " + tree("0=1", "");
+    QTest::newRow("width 2147483647")
+        << QByteArray("$var reg 2147483647 # huge $end\n$enddefinitions $end\n#0\nb1 #\n") << "1 0..0 B:huge:#:2147483647[0=1]";
+    QTest::newRow("width 99999999999")
+        << QByteArray("$var reg 99999999999 # huge $end\n$enddefinitions $end\n#0\n1#\n") << "1 0..0 W:huge:#:0[0=1]";
+    QTest::newRow("negative width") << QByteArray("$var reg -5 # n $end\n$enddefinitions $end\n#0\n0#\n")
+                                    << "1 0..0 W:n:#:-5[0=0]";
+    QTest::newRow("time stamps going backwards")
+        << h + "#0\n1!\n#10\n0!\n#5\n1!\n#20\n0!\n" << "1ns 0..10 " + tree("0=1,10=0", "");
+    QTest::newRow("time stamp overflowing 64 bits")
+        << h + "#0\n1!\n#12\n0!\n#99999999999999999999\n1!\n" << "1ns 0..12 " + tree("0=1,12=0", "");
+    QTest::newRow("time stamp that is no number") << h + "#0\n1!\n#1x\n0!\n#3\n" << "1ns 0..3 " + tree("0=1,0=0", "");
+    QTest::newRow("NUL in codes and values")
+        << QByteArray(nulText, sizeof(nulText) - 1)
+        << QStringLiteral("1 0..0 W:n:%1:1[0=1] B:v:%2:4[0=1]").arg(QChar(0)).arg(QString(QChar(1)) + QChar(0));
+
+    QRandomGenerator random(1234);
+    QByteArray noise(1 << 20, '\0');
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    noise.replace('\n', '\0');
+    QTest::newRow("random bytes with NUL and no newline") << noise << "1 0..0 ";
+    QTest::newRow("random bytes after the header") << h + "#0\n1!\n" + noise << QString();
+    QByteArray lines = noise;
+    for (int i = 0; i < lines.size(); i += 1 + int(random.bounded(60)))
+        lines[i] = '\n';
+    QTest::newRow("random lines") << lines << QString();
+    QTest::newRow("random lines after the header") << h + "#0\n1!\n" + lines << QString();
+
+    const QByteArray tenMegabytes(10 << 20, '1');
+    QTest::newRow("one line of 10 MB in the header") << "$comment " + tenMegabytes + " $end\n" + h.mid(20) + "#0\n1!\n"
+                                                     << "1 0..0 " + tree("0=1", "");
+    QTest::newRow("one line of 10 MB as a vector value") << h + "#0\nb" + tenMegabytes + " #\n1!\n#5\n0!\n" << QString();
+    QTest::newRow("one line of 10 MB without a newline") << QByteArray(10 << 20, 'b') << "1 0..0 ";
+}
+
+void TestVcdFile::badInput()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    VcdFile f;
+    QElapsedTimer timer;
+    timer.start();
+    f.load(write(text));
+    // Far above what linear reading takes, far below a quadratic walk.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(f.root);
+    if (!expected.isEmpty())
+        QCOMPARE(describe(f), expected);
+    if (QByteArray(QTest::currentDataTag()) == "one line of 10 MB as a vector value") {
+        const Element *data = find(f.root, {"top", "data[7:0]"});
+        QCOMPARE(data->changes.size(), 1);
+        QCOMPARE(data->changes.first()->value.size(), 10 << 20);
+        QCOMPARE(find(f.root, {"top", "clk"})->valueAt(7), QStringLiteral("0"));
+    }
+    if (QByteArray(QTest::currentDataTag()).startsWith("random bytes after")) {
+        const Element *clk = find(f.root, {"top", "clk"});
+        QVERIFY(!clk->changes.isEmpty());
+        QCOMPARE(clk->changes.first()->value, QStringLiteral("1"));
+    }
+    for (const Element *w : f.waves)
+        for (int i = 1; i < w->changes.size(); ++i)
+            QVERIFY(w->changes.at(i - 1)->time <= w->changes.at(i)->time);
+}
+
+void TestVcdFile::realDumpFromVvp()
+{
+    const QString iverilog = QStandardPaths::findExecutable("iverilog");
+    const QString vvp = QStandardPaths::findExecutable("vvp");
+    if (iverilog.isEmpty() || vvp.isEmpty())
+        QSKIP("iverilog and vvp are needed");
+    const QString vcd = dir->filePath("tb.vcd");
+    QFile source(dir->filePath("tb.v"));
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(QStringLiteral(R"(`timescale 1ns/1ps
+module counter(input clk, output reg [3:0] q);
+  initial q = 0;
+  always @(posedge clk) q <= q + 1;
+endmodule
+module tb;
+  reg clk = 0;
+  reg [7:0] a;
+  reg [39:0] w;
+  real r;
+  reg en = 0;
+  reg d = 1;
+  wire t = en ? d : 1'bz;
+  wire [3:0] q;
+  counter u1(.clk(clk), .q(q));
+  always #5 clk = ~clk;
+  task settle; input [7:0] v; begin a = v; end endtask
+  initial begin
+    $dumpfile("%1");
+    $dumpvars(0, tb);
+    a = 8'bx; w = 40'hz; r = 1.5;
+    #10 settle(8'hA5); w = 40'hFF_0000_0001; r = -2.5; en = 1;
+    #10 $dumpoff;
+    #20 a = 8'h3C;
+    #10 $dumpon;
+    #3000000 a = 8'h77;
+    #10 $finish;
+  end
+endmodule
+)").arg(vcd).toUtf8());
+    source.close();
+
+    QProcess compile;
+    compile.setWorkingDirectory(dir->path());
+    compile.start(iverilog, {"-o", dir->filePath("tb.vvp"), source.fileName()});
+    QVERIFY(compile.waitForFinished(60000));
+    QVERIFY2(compile.exitCode() == 0, compile.readAllStandardError().constData());
+    QProcess run;
+    run.setWorkingDirectory(dir->path());
+    run.start(vvp, {"-n", dir->filePath("tb.vvp")});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+
+    VcdFile f;
+    f.load(vcd);
+    QCOMPARE(f.timescaleNumber, 1);
+    QCOMPARE(f.timescaleUnit, QStringLiteral("ps"));
+    QCOMPARE(f.firstTime, qint64(0));
+    QVERIFY(f.lastTime >= 3000050000LL);
+
+    const Element *clk = find(f.root, {"tb", "clk"});
+    const Element *innerClk = find(f.root, {"tb", "u1", "clk"});
+    const Element *a = find(f.root, {"tb", "a[7:0]"});
+    const Element *w = find(f.root, {"tb", "w[39:0]"});
+    const Element *r = find(f.root, {"tb", "r"});
+    const Element *t = find(f.root, {"tb", "t"});
+    const Element *q = find(f.root, {"tb", "u1", "q[3:0]"});
+    const Element *task = find(f.root, {"tb", "settle"});
+    QVERIFY(clk && innerClk && a && w && r && t && q && task);
+    QCOMPARE(find(f.root, {"tb", "u1"})->type, QStringLiteral("module"));
+    QCOMPARE(task->type, QStringLiteral("task"));
+    QVERIFY(find(task, {"v[7:0]"}));
+
+    // The nested module's clock is the same signal: same records.
+    QCOMPARE(clk->kind, 2);
+    QCOMPARE(innerClk->changes, clk->changes);
+
+    struct Expect
+    {
+        const Element *element;
+        qint64 time;
+        const char *value;
+    };
+    const Expect expected[] = {
+        {clk, 0, "0"}, {clk, 4999, "0"}, {clk, 5000, "1"}, {clk, 10000, "0"},
+        {clk, 25000, "x"},                        // dumping is off
+        {clk, 3000045000LL, "1"}, {clk, 3000050000LL, "0"},
+        {a, 0, "x"}, {a, 10000, "A5"}, {a, 20000, "x"}, {a, 45000, "x"}, {a, 50000, "3C"},
+        {a, 3000049999LL, "3C"}, {a, 3000050000LL, "77"},
+        {w, 0, "z"}, {w, 10000, "1111111100000000000000000000000000000001"},
+        {r, 0, "r1.5"}, {r, 10000, "r-2.5"},
+        {t, 0, "z"}, {t, 9999, "z"}, {t, 10000, "1"},
+        {q, 0, "0"}, {q, 5000, "1"}, {q, 15000, "2"}, {q, 20000, "x"},
+    };
+    for (const Expect &e : expected)
+        QVERIFY2(e.element->valueAt(e.time) == QLatin1String(e.value),
+                 qPrintable(QStringLiteral("%1 at %2: %3").arg(e.element->name).arg(e.time).arg(e.element->valueAt(e.time))));
+    QCOMPARE(r->kind, 1);
+    QCOMPARE(w->width, 40);
+    QVERIFY(f.lastTime > std::numeric_limits<int>::max());
+}
+
+QTEST_GUILESS_MAIN(TestVcdFile)
+#include "tst_vcdfile.moc"
