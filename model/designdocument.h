@@ -1,0 +1,60 @@
+#ifndef DESIGNDOCUMENT_H
+#define DESIGNDOCUMENT_H
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+class QGraphicsItem;
+class Vybject;
+class Vymodule;
+class Vyport;
+class Vywire;
+
+// Reads and writes design files (".model", ".test", ".const") and the
+// clipboard text of one copied block or port. One instance serves one save,
+// one open with its readings, or one clipboard conversion.
+class DesignDocument
+{
+public:
+    explicit DesignDocument(Vybject *root = nullptr);
+
+    // Both report success; a failure leaves the reason in errorString()
+    // (and, for a file that does not parse, errorLine() and errorColumn()).
+    bool save(const QString &fileName);
+    bool open(const QString &fileName);
+
+    void readModule(QGraphicsItem *parent, QDomElement element);
+    void readPort(QGraphicsItem *parent, QDomElement element);
+    void readWire(QGraphicsItem *block, QDomElement element);
+    Vymodule *readModel(QGraphicsItem *parent);
+
+    static QString itemPath(QGraphicsItem *item);
+    static QGraphicsItem *resolvePath(const QString &path, Vymodule *block);
+
+    void writeModule(Vymodule *block, QDomElement *parentElement);
+    void writePort(Vyport *port, QDomElement *parentElement);
+    void writeWire(Vywire *wire, QDomElement *parentElement);
+
+    QString toText(QGraphicsItem *item);
+    QGraphicsItem *fromText(const QString &text);
+
+    QString errorString() const { return error; }
+    int errorLine() const { return line; }
+    int errorColumn() const { return column; }
+
+    QDomDocument doc;
+    QGraphicsItem *root = nullptr;
+    QDomElement element;
+
+private:
+    void readProperties(Vybject *item, const QDomElement &source);
+    void appendElement(QDomElement &child, QDomElement *parentElement, const QString &topParent);
+    void failed(const QString &message, int atLine = 0, int atColumn = 0);
+
+    QString error;
+    int line = 0;
+    int column = 0;
+};
+
+#endif

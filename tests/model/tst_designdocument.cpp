@@ -1,0 +1,798 @@
+#include <QDomDocument>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "designdocument.h"
+#include "globals.h"
+#include "mousemove.h"
+#include "vymodule.h"
+#include "vyport.h"
+#include "vywire.h"
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+const QString Designs = QStringLiteral(VY_TEST_DATA "/designs/");
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString visible(QString text)
+{
+    return text.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r").replace('\t', "\\t");
+}
+
+void dumpElement(const QDomElement &e, int depth, QString &out)
+{
+    QStringList attrs;
+    const QDomNamedNodeMap map = e.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr a = map.item(i).toAttr();
+        attrs << a.name() + "=\"" + visible(a.value()) + '"';
+    }
+    attrs.sort();
+    out += QString(depth, ' ') + '<' + e.tagName() + ' ' + attrs.join(' ') + ">\n";
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        dumpElement(c, depth + 1, out);
+}
+
+// The parsed tree as text: attribute order is not stable between runs, so
+// files are compared by their trees, never by their bytes.
+QString tree(const QDomDocument &doc)
+{
+    QString out = "doctype " + doc.doctype().name() + '\n';
+    dumpElement(doc.documentElement(), 0, out);
+    return out;
+}
+
+QString fileTree(const QString &path)
+{
+    QDomDocument doc;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        return "unreadable " + path;
+    return tree(doc);
+}
+
+QString textTree(const QString &text)
+{
+    QDomDocument doc;
+    if (!doc.setContent(text))
+        return "unreadable";
+    return tree(doc);
+}
+
+Vymodule *readDesign(const QString &path)
+{
+    DesignDocument d;
+    if (!d.open(path))
+        return nullptr;
+    d.readModule(nullptr, d.element);
+    return qgraphicsitem_cast<Vymodule *>(d.root);
+}
+
+bool saveDesign(Vymodule *top, const QString &path)
+{
+    DesignDocument d(top);
+    return d.save(path);
+}
+
+Vyport *addPort(Vymodule *block, const QString &name, const QString &side, double x, double y,
+                const QString &inout = QStringLiteral("input"))
+{
+    auto *p = new Vyport(QString(), block);
+    p->setPropertyValueAt(Vyport::NameRow, name);
+    p->setPropertyValue("Inout", inout);
+    p->side = side;
+    p->setPos(x, y);
+    return p;
+}
+
+struct Place
+{
+    QString side;
+    QPointF pos;
+};
+
+QList<Place> places(const Vymodule *block)
+{
+    QList<Place> out;
+    for (Vyport *p : block->ports)
+        out.append({p->side, p->pos()});
+    return out;
+}
+
+QString describe(const QList<Place> &list, int i)
+{
+    return QString("port %1 %2 (%3, %4)").arg(i).arg(list[i].side).arg(list[i].pos.x()).arg(list[i].pos.y());
+}
+
+// A small design: top (300 x 200) holding u1 (160 x 160) holding inner,
+// a port clk on u1, a port x on inner, a port p on top and a wire w.
+struct Sample
+{
+    Sample()
+    {
+        top = new Vymodule("top", 300, 200);
+        u1 = new Vymodule("u1", 160, 160, top);
+        inner = new Vymodule("inner", 60, 60, u1);
+        clk = addPort(u1, "clk", "left", -10, 40);
+        dotted = addPort(u1, "a.b", "left", -10, 80);
+        x = addPort(inner, "x", "right", 50, 20, "output");
+        p = addPort(top, "p", "left", -10, 50);
+        wire = new Vywire(p, clk);
+        wire->setPropertyValueAt(Vywire::NameRow, "w");
+    }
+    ~Sample() { delete top; }
+    QGraphicsItem *byKey(const QString &key) const
+    {
+        const QMap<QString, QGraphicsItem *> items{{"top", top}, {"u1", u1}, {"inner", inner}, {"clk", clk},
+                                                   {"x", x},     {"p", p},   {"wire", wire}, {"dotted", dotted}};
+        return items.value(key);
+    }
+    Vymodule *top;
+    Vymodule *u1;
+    Vymodule *inner;
+    Vyport *clk;
+    Vyport *dotted;
+    Vyport *x;
+    Vyport *p;
+    Vywire *wire;
+};
+
+} // namespace
+
+class TestDesignDocument : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void roundTrip_data();
+    void roundTrip();
+    void writtenForm();
+    void numberFormats();
+    void portPositions_data();
+    void portPositions();
+    void itemPath_data();
+    void itemPath();
+    void resolvePath_data();
+    void resolvePath();
+    void droppedWireIsReported();
+    void readModel_data();
+    void readModel();
+    void fromText_data();
+    void fromText();
+    void clipboardRoundTrip();
+    void hoverAndPreviewNotWritten();
+    void refreshRenamedPort();
+    void refreshKeepsOtherBlocks();
+    void refreshUnknownPage();
+    void parseError();
+    void unwritablePath();
+    void failedWriteKeepsOldFile();
+};
+
+void TestDesignDocument::init()
+{
+    libraryMap.clear();
+}
+
+void TestDesignDocument::roundTrip_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("design with nesting, non-ASCII and multi-line values") << "full.model" << "full.model";
+    QTest::newRow("test bench with time scale") << "bench.test" << "bench.test";
+    QTest::newRow("missing attributes, no doctype") << "sparse.model" << "sparse.expected";
+}
+
+void TestDesignDocument::roundTrip()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString first = dir.filePath("first" + fixture);
+    const QString second = dir.filePath("second" + fixture);
+
+    Vymodule *top = readDesign(Designs + fixture);
+    QVERIFY(top);
+    QVERIFY(saveDesign(top, first));
+    delete top;
+    QCOMPARE(fileTree(first), fileTree(Designs + expected));
+
+    const QByteArray bytes = readBytes(first);
+    QVERIFY(bytes.startsWith("<!DOCTYPE Vyrex>\n<Module "));
+    QVERIFY(!bytes.contains("\r"));
+
+    top = readDesign(first);
+    QVERIFY(top);
+    QVERIFY(saveDesign(top, second));
+    delete top;
+    QCOMPARE(fileTree(second), fileTree(first));
+}
+
+void TestDesignDocument::writtenForm()
+{
+    Vymodule *top = readDesign(Designs + "full.model");
+    QVERIFY(top);
+    // The values come back into the items unchanged, not only into the file.
+    QCOMPARE(top->propertyValue("Comment"), QString::fromUtf8("Zähler für Ströme ✓ 計数器\nsecond line"));
+    QCOMPARE(top->propertyValue("Code"), QString("\n\tassign y = a & en;\r\n\t// <done> \"quoted\"\n"));
+    QCOMPARE(top->pos(), QPointF(12.5, -7));
+    QCOMPARE(top->modules.size(), 2);
+    QCOMPARE(top->ports.size(), 4);
+    QCOMPARE(top->wires.size(), 4);
+    Vymodule *u1 = top->findModule("u1");
+    QVERIFY(u1);
+    QCOMPARE(u1->pos(), QPointF(60, 50));
+    QCOMPARE(u1->rect, QRectF(0, 0, 160, 160));
+    QCOMPARE(u1->propertyCount(), 9);
+    QCOMPARE(u1->findPort("y")->propertyValue("Connect"), QString("sum_out"));
+    QCOMPARE(u1->findPort("a")->propertyValue("Function"), QString("first\n\toperand"));
+    QCOMPARE(u1->findPort("a")->pos(), QPointF(-10, 40));
+    QCOMPARE(top->findPort("q")->pos(), QPointF(250, 290));
+    QCOMPARE(top->findPort("en")->pos(), QPointF(100, -10));
+    Vywire *wire = top->findWire("enable");
+    QVERIFY(wire);
+    QCOMPARE(wire->fromPort, top->findPort("en"));
+    QCOMPARE(wire->toPort, top->findModule("u2")->findPort("d"));
+    QCOMPARE(wire->propertyValue("Datatype"), QString("reg"));
+    QCOMPARE(top->findWire("inner_k")->fromPort, top->findModule("u2")->findModule("inner")->findPort("k"));
+    delete top;
+
+    Vymodule *bench = readDesign(Designs + "bench.test");
+    QVERIFY(bench);
+    QCOMPARE(bench->propertyNameAt(6), QString("Time_Scale"));
+    QCOMPARE(bench->propertyValueAt(6), QString("1ns/1ps"));
+    delete bench;
+}
+
+void TestDesignDocument::numberFormats()
+{
+    auto *top = new Vymodule("top", 160, 200);
+    top->setPos(1234567.8, -0.5);
+    auto *child = new Vymodule("child", 100, 100, top);
+    child->setPos(30, 40);
+    addPort(top, "l", "left", -10, 50);
+
+    DesignDocument d(top);
+    QTemporaryDir dir;
+    QVERIFY(d.save(dir.filePath("n.model")));
+    const QDomElement root = d.doc.documentElement();
+    QCOMPARE(root.attribute("Width"), QString("160"));
+    QCOMPARE(root.attribute("X"), QString("1.23457e+06"));
+    QCOMPARE(root.attribute("Y"), QString("-0.5"));
+    QCOMPARE(root.attribute("Parent"), QString("0"));
+    const QDomElement c = root.firstChildElement("Module");
+    QCOMPARE(c.attribute("Parent"), QString("top"));
+    const QDomElement p = root.firstChildElement("Port");
+    QCOMPARE(p.attribute("Parent"), QString("top"));
+    QCOMPARE(p.attribute("X"), QString("-0.125")); // x = -W/2 gives -W/PW
+    QCOMPARE(p.attribute("Y"), QString("0.2"));
+    delete top;
+
+    // A size written with a fraction is no integer and reads as 0.
+    DesignDocument r;
+    QVERIFY(r.fromText("<Text><Module Name=\"m\" Width=\"160.5\" Height=\"80\"/></Text>"));
+    auto *m = qgraphicsitem_cast<Vymodule *>(r.root);
+    QVERIFY(m);
+    QCOMPARE(m->rect, QRectF(0, 0, 0, 80));
+    delete m;
+}
+
+void TestDesignDocument::portPositions_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("50 x 50") << 50 << 50;
+    QTest::newRow("61 x 97") << 61 << 97;
+    QTest::newRow("100 x 100") << 100 << 100;
+    QTest::newRow("123 x 170") << 123 << 170;
+    QTest::newRow("160 x 160") << 160 << 160;
+    QTest::newRow("333 x 211") << 333 << 211;
+    QTest::newRow("701 x 449") << 701 << 449;
+}
+
+void TestDesignDocument::portPositions()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    auto *top = new Vymodule("top", width, height);
+    // Every whole-number place along every edge.
+    for (int y = 1; y < height - 20; ++y) {
+        addPort(top, "l", "left", -10, y);
+        addPort(top, "r", "right", width - 10, y, "output");
+    }
+    for (int x = 1; x < width - 20; ++x) {
+        addPort(top, "t", "top", x, -10);
+        addPort(top, "b", "bottom", x, height - 10, "output");
+    }
+    const QList<Place> before = places(top);
+    QTemporaryDir dir;
+    QVERIFY(saveDesign(top, dir.filePath("a.model")));
+    delete top;
+
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        const QString in = dir.filePath(QString("%1.model").arg(QChar('a' + cycle)));
+        const QString out = dir.filePath(QString("%1.model").arg(QChar('b' + cycle)));
+        top = readDesign(in);
+        QVERIFY(top);
+        const QList<Place> after = places(top);
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QVERIFY2(after[i].side == before[i].side && after[i].pos == before[i].pos,
+                     qPrintable(describe(before, i) + " came back as " + describe(after, i)));
+        QVERIFY(saveDesign(top, out));
+        delete top;
+        QCOMPARE(fileTree(out), fileTree(in));
+    }
+
+    // Files written with six significant digits still read back in place.
+    QDomDocument old;
+    QFile f(dir.filePath("a.model"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(old.setContent(&f));
+    for (QDomElement p = old.documentElement().firstChildElement("Port"); !p.isNull();
+         p = p.nextSiblingElement("Port")) {
+        p.setAttribute("X", QString::number(p.attribute("X").toDouble(), 'g', 6));
+        p.setAttribute("Y", QString::number(p.attribute("Y").toDouble(), 'g', 6));
+    }
+    writeBytes(dir.filePath("old.model"), old.toString(1).toUtf8());
+    top = readDesign(dir.filePath("old.model"));
+    QVERIFY(top);
+    const QList<Place> after = places(top);
+    for (int i = 0; i < before.size(); ++i)
+        QVERIFY2(after[i].side == before[i].side && after[i].pos == before[i].pos,
+                 qPrintable(describe(before, i) + " read from a six-digit file as " + describe(after, i)));
+    delete top;
+}
+
+void TestDesignDocument::itemPath_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("top block alone") << "top" << "top";
+    QTest::newRow("child block") << "u1" << "top#u1";
+    QTest::newRow("port of a child") << "clk" << "top#u1>clk";
+    QTest::newRow("port two levels down") << "x" << "top#u1#inner>x";
+    QTest::newRow("port of the top") << "p" << "top>p";
+    QTest::newRow("wire") << "wire" << "top~w";
+    QTest::newRow("no item") << "" << "";
+}
+
+void TestDesignDocument::itemPath()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, path);
+    Sample s;
+    QCOMPARE(DesignDocument::itemPath(s.byKey(item)), path);
+}
+
+void TestDesignDocument::resolvePath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("block name alone") << "top" << "top";
+    QTest::newRow("empty path") << "" << "top";
+    QTest::newRow("port of the top") << "top>p" << "p";
+    QTest::newRow("wire") << "top~w" << "wire";
+    QTest::newRow("child block") << "top#u1" << "u1";
+    QTest::newRow("port of a child") << "top#u1>clk" << "clk";
+    QTest::newRow("two levels down") << "top#u1#inner>x" << "x";
+    QTest::newRow("first piece not compared") << "other>p" << "p";
+    QTest::newRow("pieces after a port ignored") << "top>p>q" << "p";
+    QTest::newRow("missing block") << "top#nope>clk" << "";
+    QTest::newRow("missing port") << "top#u1>nope" << "";
+    QTest::newRow("missing wire") << "top~nope" << "";
+    QTest::newRow("at sign") << "top@u1" << "";
+    QTest::newRow("dot") << "top.u1" << "";
+    QTest::newRow("name holding a dot") << "top#u1>a.b" << "";
+}
+
+void TestDesignDocument::resolvePath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    Sample s;
+    QCOMPARE(DesignDocument::resolvePath(path, s.top), s.byKey(expected));
+}
+
+void TestDesignDocument::droppedWireIsReported()
+{
+    Sample s;
+    auto *bad = new Vywire(s.x, s.dotted);
+    bad->setPropertyValueAt(Vywire::NameRow, "lost");
+    QTemporaryDir dir;
+    QVERIFY(saveDesign(s.top, dir.filePath("d.model")));
+
+    QTest::ignoreMessage(QtDebugMsg, "Wire lost dropped: its end top#u1>a.b is no port.");
+    Vymodule *top = readDesign(dir.filePath("d.model"));
+    QVERIFY(top);
+    // The rest of the design is read.
+    QCOMPARE(top->wires.size(), 1);
+    QCOMPARE(top->wires[0]->name(), QString("w"));
+    QVERIFY(top->findModule("u1")->findPort("a.b"));
+    delete top;
+}
+
+void TestDesignDocument::readModel_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("gives");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("ports");
+
+    QTest::newRow("module file") << readBytes(Designs + "full.model") << true << true << "model" << 4;
+    QTest::newRow("test bench") << readBytes(Designs + "bench.test") << true << true << "testbench" << 2;
+    QTest::newRow("capital root tag")
+        << QByteArray("<MODULE Name=\"up\" Type=\"module\" Width=\"90\" Height=\"50\" X=\"5\" Y=\"5\">"
+                      "<Port Name=\"i\" Side=\"left\" X=\"-0.2\" Y=\"0.5\"/><port Name=\"skipped\"/></MODULE>")
+        << true << true << "model" << 1;
+    QTest::newRow("clipboard root") << QByteArray("<Text><Module Name=\"m\"/></Text>") << true << false << "" << 0;
+    QTest::newRow("garbage") << QByteArray("not a design <<<") << false << false << "" << 0;
+    QTest::newRow("empty file") << QByteArray() << false << false << "" << 0;
+}
+
+void TestDesignDocument::readModel()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, opens);
+    QFETCH(bool, gives);
+    QFETCH(QString, type);
+    QFETCH(int, ports);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("m.model");
+    writeBytes(path, content);
+
+    auto *holder = new Vymodule("holder", 400, 400);
+    DesignDocument d;
+    if (!opens)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Failed to parse file .*m.model at line"));
+    QCOMPARE(d.open(path), opens);
+    Vymodule *model = d.readModel(holder);
+    QCOMPARE(model != nullptr, gives);
+    if (model) {
+        QCOMPARE(model->parentItem(), holder);
+        QCOMPARE(holder->modules, QList<Vymodule *>{model});
+        QCOMPARE(model->rect, QRectF(0, 0, 160, 160));
+        QCOMPARE(model->pos(), QPointF(0, 0));
+        QCOMPARE(model->propertyValue("Type"), type);
+        QCOMPARE(model->propertyValue("Class"), model->name());
+        QCOMPARE(model->ports.size(), ports);
+        QVERIFY(model->modules.isEmpty());
+        QVERIFY(model->wires.isEmpty());
+        // Model mode locks Class to Code; a test bench keeps them editable.
+        const bool locked = type == "model";
+        for (int row = Vymodule::ClassRow; row <= Vymodule::CodeRow; ++row)
+            QCOMPARE(model->propertyModel()->item(row, 1)->isEditable(), !locked);
+        for (Vyport *p : model->ports)
+            QCOMPARE(p->propertyCount(), locked ? 7 : 6);
+    }
+    delete holder;
+}
+
+void TestDesignDocument::fromText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("itemType");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("block") << "<!DOCTYPE Vyrex><Text><Module Name=\"m\" Type=\"module\" Width=\"100\" Height=\"80\" X=\"3\""
+                              " Y=\"4\" Parent=\"\"><Port Name=\"a\" Side=\"right\" X=\"0.9\" Y=\"0.25\"/></Module></Text>"
+                           << int(Vymodule::Type) << "m";
+    QTest::newRow("port") << "<Text><Port Name=\"clk\" Inout=\"input\" Side=\"left\" X=\"0\" Y=\"0\"/></Text>"
+                          << int(Vyport::Type) << "clk";
+    QTest::newRow("design file root") << "<!DOCTYPE Vyrex><Module Name=\"m\"/>" << 0 << "";
+    QTest::newRow("empty Text") << "<Text/>" << 0 << "";
+    QTest::newRow("garbage") << "Current/adder.model" << 0 << "";
+    QTest::newRow("lower-case tags") << "<Text><module Name=\"m\"/></Text>" << 0 << "";
+}
+
+void TestDesignDocument::fromText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, itemType);
+    QFETCH(QString, name);
+    DesignDocument d;
+    QGraphicsItem *item = d.fromText(text);
+    QCOMPARE(item ? item->type() : 0, itemType);
+    if (!item)
+        return;
+    QVERIFY(!item->parentItem());
+    if (auto *m = qgraphicsitem_cast<Vymodule *>(item)) {
+        QCOMPARE(m->name(), name);
+        QCOMPARE(m->pos(), QPointF(3, 4));
+        QCOMPARE(m->ports.size(), 1);
+        QCOMPARE(m->ports[0]->side, QString("right"));
+        QCOMPARE(m->ports[0]->pos(), QPointF(90, 30));
+        delete m;
+    } else if (auto *p = qgraphicsitem_cast<Vyport *>(item)) {
+        QCOMPARE(p->name(), name);
+        QCOMPARE(p->pos(), QPointF(10, 10)); // no block to place it on
+        QCOMPARE(p->side, QString("left"));
+        delete p;
+    }
+}
+
+void TestDesignDocument::clipboardRoundTrip()
+{
+    Sample s;
+    s.u1->setPropertyValue("Code", "a\n\tb");
+    DesignDocument out;
+    const QString text = out.toText(s.u1);
+    QVERIFY(text.startsWith("<!DOCTYPE Vyrex>\n<Text>"));
+    QCOMPARE(out.element.tagName(), QString("Text"));
+    QDomDocument parsed;
+    QVERIFY(parsed.setContent(text));
+    const QDomElement block = parsed.documentElement().firstChildElement();
+    QCOMPARE(block.tagName(), QString("Module"));
+    QCOMPARE(block.attribute("Parent"), QString(""));
+    QCOMPARE(block.firstChildElement("Module").attribute("Parent"), QString("u1"));
+    QVERIFY(block.firstChildElement("Wire").isNull()); // wires live in the top block
+
+    DesignDocument in;
+    auto *copy = qgraphicsitem_cast<Vymodule *>(in.fromText(text));
+    QVERIFY(copy);
+    QCOMPARE(copy->name(), QString("u1"));
+    QCOMPARE(copy->propertyValue("Code"), QString("a\n\tb"));
+    QCOMPARE(copy->ports.size(), 2);
+    QCOMPARE(copy->modules.size(), 1);
+    QCOMPARE(copy->modules[0]->ports[0]->pos(), QPointF(50, 20));
+    QCOMPARE(textTree(DesignDocument().toText(copy)), textTree(text));
+    delete copy;
+
+    DesignDocument portOut;
+    const QString portText = portOut.toText(s.p);
+    QDomDocument portParsed;
+    QVERIFY(portParsed.setContent(portText));
+    QCOMPARE(portParsed.documentElement().firstChildElement("Port").attribute("Parent"), QString(""));
+    QCOMPARE(DesignDocument().toText(nullptr), QString());
+    QCOMPARE(DesignDocument().toText(s.wire), QString("<!DOCTYPE Vyrex>\n<Text/>\n"));
+}
+
+void TestDesignDocument::hoverAndPreviewNotWritten()
+{
+    QObject area; // the scene's owner carries the tool word
+    area.setProperty("toolWord", "Port");
+    QGraphicsScene scene(&area);
+    auto *top = new Vymodule("top", 300, 200);
+    scene.addItem(top);
+    Vyport *port = addPort(top, "clk", "left", -10, 37);
+    QGraphicsView view(&scene);
+    view.resize(600, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.centerOn(top);
+
+    // Over the block with the Port tool: a preview port follows the pointer.
+    QTest::mouseMove(view.viewport(), view.mapFromScene(top->mapToScene(QPointF(150, 100))));
+    QTest::mouseMove(view.viewport(), view.mapFromScene(top->mapToScene(QPointF(290, 100))));
+    QVERIFY(top->previewPort);
+    // Over the port itself: it is drawn enlarged.
+    QTest::mouseMove(view.viewport(), view.mapFromScene(port->mapToScene(QPointF(5, 10))));
+    QVERIFY(port->isHovered());
+    QCOMPARE(port->rect.size(), QSizeF(30, 30));
+    QCOMPARE(port->pos(), QPointF(-10, 37));
+
+    DesignDocument d(top);
+    QTemporaryDir dir;
+    QVERIFY(d.save(dir.filePath("h.model")));
+    const QDomElement root = d.doc.documentElement();
+    QDomElement written = root.firstChildElement("Port");
+    QCOMPARE(written.attribute("Name"), QString("clk"));
+    QCOMPARE(written.attribute("Width"), QString("20"));
+    QCOMPARE(written.attribute("Height"), QString("20"));
+    QVERIFY(written.nextSiblingElement("Port").isNull());
+
+    Vymodule *back = readDesign(dir.filePath("h.model"));
+    QVERIFY(back);
+    QCOMPARE(back->ports.size(), 1);
+    QCOMPARE(back->ports[0]->pos(), QPointF(-10, 37));
+    QCOMPARE(back->ports[0]->rect.size(), QSizeF(20, 20));
+    delete back;
+}
+
+namespace {
+// Writes a library model named adder with the given ports (name, inout, size).
+void writeAdder(const QString &path, const QList<QStringList> &ports)
+{
+    Vymodule model("adder", 160, 160);
+    int y = 30;
+    for (const QStringList &p : ports) {
+        Vyport *port = addPort(&model, p[0], p[1] == "output" ? "right" : "left", p[1] == "output" ? 150 : -10, y,
+                               p[1]);
+        port->setPropertyValue("Datasize", p[2]);
+        port->setPropertyValue("Function", p.value(3));
+        y += 30;
+    }
+    QVERIFY(saveDesign(&model, path));
+}
+} // namespace
+
+void TestDesignDocument::refreshRenamedPort()
+{
+    QTemporaryDir lib;
+    libraryMap["Lib"] = lib.path();
+    const QString file = lib.filePath("adder.model");
+    writeAdder(file, {{"a", "input", "8"}, {"b", "input", "8"}, {"y", "output", "8"}});
+
+    auto *top = new Vymodule("top", 600, 400);
+    DesignDocument placing;
+    QVERIFY(placing.open(file));
+    Vymodule *block = placing.readModel(top);
+    QVERIFY(block);
+    block->setPropertyValue("File", "Lib/adder.model");
+    block->setName("adder1");
+    Vyport *t = addPort(top, "t", "left", -10, 50);
+    Vyport *u = addPort(top, "u", "left", -10, 100);
+    new Vywire(t, block->findPort("a"));
+    new Vywire(u, block->findPort("b"));
+    block->findPort("a")->setPropertyValue("Connect", "sig_a");
+    QCOMPARE(top->wires.size(), 2);
+
+    // The library model's port b became c, and a got narrower.
+    writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
+    block->refreshFromFile();
+
+    QStringList names;
+    for (Vyport *p : block->ports)
+        names << p->name();
+    QCOMPARE(names, QStringList({"a", "y", "c"}));
+    QVERIFY(!block->findPort("b"));
+    QCOMPARE(top->wires.size(), 1); // b went with its wire
+    QCOMPARE(top->wires[0]->toPort, block->findPort("a"));
+    Vyport *a = block->findPort("a");
+    QCOMPARE(a->propertyValue("Connect"), QString("sig_a"));
+    QCOMPARE(a->propertyValue("Datasize"), QString("4"));
+    QCOMPARE(a->propertyValue("Function"), QString("low half"));
+    Vyport *c = block->findPort("c");
+    QCOMPARE(c->propertyCount(), 7);
+    QCOMPARE(c->propertyValue("Connect"), QString());
+    QCOMPARE(c->propertyValue("Inout"), QString("input"));
+    // The ports are laid out again: inputs on the left, evenly spaced.
+    QCOMPARE(a->side, QString("left"));
+    QCOMPARE(c->side, QString("left"));
+    QCOMPARE(block->findPort("y")->side, QString("right"));
+    // step 160 / 4: the new port, turned onto the top by its first seating,
+    // counts as above a; the one right port gets step 160 / 3.
+    QCOMPARE(c->pos(), QPointF(-10, 40));
+    QCOMPARE(a->pos(), QPointF(-10, 80));
+    QCOMPARE(block->findPort("y")->pos(), QPointF(150, 53));
+    delete top;
+}
+
+void TestDesignDocument::refreshKeepsOtherBlocks()
+{
+    // A block of Type module is not read again, only laid out.
+    auto *top = new Vymodule("top", 120, 120);
+    top->setPropertyValue("File", "Current/top.model");
+    Vyport *p = addPort(top, "out", "right", 110, 30, "output");
+    top->refreshFromFile();
+    QCOMPARE(top->ports, QList<Vyport *>{p});
+    QCOMPARE(p->pos(), QPointF(110, 40)); // laid out: step 120 / 3
+    QCOMPARE(p->side, QString("right"));
+    delete top;
+}
+
+void TestDesignDocument::refreshUnknownPage()
+{
+    auto *top = new Vymodule("top", 600, 400);
+    auto *block = new Vymodule("adder1", 160, 160, top);
+    block->setPropertyValue("Type", "model");
+    block->setPropertyValue("File", "Nowhere/adder.model");
+    addPort(block, "a", "left", -10, 30);
+    QTest::ignoreMessage(QtDebugMsg, "Refresh skipped: no library named Nowhere");
+    block->refreshFromFile();
+    QCOMPARE(block->ports.size(), 1);
+    QCOMPARE(block->ports[0]->name(), QString("a"));
+
+    // A known page whose file is gone reads nothing either.
+    QTemporaryDir lib;
+    libraryMap["Lib"] = lib.path();
+    block->setPropertyValue("File", "Lib/adder.model");
+    QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + lib.path() + "/adder.model"));
+    block->refreshFromFile();
+    QCOMPARE(block->ports.size(), 1);
+    delete top;
+}
+
+void TestDesignDocument::parseError()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.model");
+    const QByteArray bytes("<!DOCTYPE Vyrex>\n<Module Name=\"top\" Width=\"100\">\n <Port Name=\"a\">\n</Module>\n");
+    writeBytes(path, bytes);
+
+    DesignDocument d;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Failed to parse file .*broken.model at line 4, column"));
+    QVERIFY(!d.open(path));
+    QCOMPARE(d.errorLine(), 4);
+    QVERIFY(d.errorColumn() > 0);
+    QVERIFY(!d.errorString().isEmpty());
+    QVERIFY(d.element.isNull());
+    QVERIFY(!d.readModel(nullptr));
+    QCOMPARE(readBytes(path), bytes);
+
+    DesignDocument missing;
+    QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + dir.filePath("none.model")));
+    QVERIFY(!missing.open(dir.filePath("none.model")));
+    QVERIFY(!DesignDocument().open(QString()));
+}
+
+void TestDesignDocument::unwritablePath()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("plain"), "a file, not a folder");
+    Vymodule top("top", 100, 100);
+
+    DesignDocument below(&top);
+    QTest::ignoreMessage(QtDebugMsg, "Failed to open file for writing.");
+    QVERIFY(!below.save(dir.filePath("plain/top.model")));
+    QVERIFY(!below.errorString().isEmpty());
+    QCOMPARE(readBytes(dir.filePath("plain")), QByteArray("a file, not a folder"));
+
+    DesignDocument folder(&top);
+    QTest::ignoreMessage(QtDebugMsg, "Failed to open file for writing.");
+    QVERIFY(!folder.save(dir.path()));
+
+    DesignDocument unnamed(&top);
+    QTest::ignoreMessage(QtDebugMsg, "File name is empty. Do not use empty file name!");
+    QVERIFY(!unnamed.save(QString()));
+
+    DesignDocument good(&top);
+    QVERIFY(good.save(dir.filePath("top.model")));
+}
+
+void TestDesignDocument::failedWriteKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    const QString path = dir.filePath("top.model");
+    const QByteArray old("<!DOCTYPE Vyrex>\n<Module Name=\"old\"/>\n");
+    writeBytes(path, old);
+
+    Vymodule top("top", 100, 100);
+    top.setPropertyValue("Code", QString(4000, 'x'));
+    // A file-size limit makes the write fail half way, as a full disk would.
+    struct rlimit saved;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    DesignDocument d(&top);
+    const bool saved_ok = d.save(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(!saved_ok);
+    QVERIFY(d.errorString().startsWith("Failed to write file: "));
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"top.model"});
+#else
+    QSKIP("needs a file-size limit");
+#endif
+}
+
+QTEST_MAIN(TestDesignDocument)
+#include "tst_designdocument.moc"
