@@ -263,7 +263,7 @@ void TestCodeEditor::showGeneratedFileErrors()
     editor.showGeneratedFile(path);
     closer.stop();
     QCOMPARE(seenTitle, title);
-    QCOMPARE(seenText, text.arg(path));
+    QCOMPARE(seenText, text.contains("%1") ? text.arg(path) : text);
     QVERIFY(editor.toPlainText().isEmpty());
     QVERIFY(!editor.isReadOnly());
 }
