@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
+#include <QVector>
 
 namespace {
 
@@ -28,6 +29,31 @@ QString number(double value)
 QString fraction(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+bool xmlChar(uint c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// XML has no way to hold most control characters, not even as references;
+// written as they are they would leave a file that no longer parses.
+QString xmlSafe(const QString &value, const QString &what)
+{
+    const QVector<uint> codes = value.toUcs4();
+    bool clean = true;
+    for (uint c : codes)
+        clean = clean && xmlChar(c);
+    if (clean)
+        return value;
+    QVector<uint> kept;
+    for (uint c : codes) {
+        if (xmlChar(c))
+            kept.append(c);
+    }
+    qDebug().noquote() << QStringLiteral("Characters that a design file cannot hold were left out of ") + what;
+    return QString::fromUcs4(kept.constData(), kept.size());
 }
 
 QString nameOf(QGraphicsItem *item)
@@ -276,8 +302,10 @@ void DesignDocument::writeModule(Vymodule *block, QDomElement *parentElement)
     e.setAttribute(QStringLiteral("Height"), number(block->rect.height()));
     e.setAttribute(QStringLiteral("X"), number(block->pos().x()));
     e.setAttribute(QStringLiteral("Y"), number(block->pos().y()));
-    for (int row = 0; row < block->propertyCount(); ++row)
-        e.setAttribute(block->propertyNameAt(row), block->propertyValueAt(row));
+    for (int row = 0; row < block->propertyCount(); ++row) {
+        const QString name = block->propertyNameAt(row);
+        e.setAttribute(name, xmlSafe(block->propertyValueAt(row), name + QStringLiteral(" of ") + block->name()));
+    }
 
     for (Vymodule *child : qAsConst(block->modules))
         writeModule(child, &e);
@@ -318,8 +346,10 @@ void DesignDocument::writePort(Vyport *port, QDomElement *parentElement)
     e.setAttribute(QStringLiteral("Height"), number(h));
     e.setAttribute(QStringLiteral("X"), fraction(x));
     e.setAttribute(QStringLiteral("Y"), fraction(y));
-    for (int row = 0; row < port->propertyCount(); ++row)
-        e.setAttribute(port->propertyNameAt(row), port->propertyValueAt(row));
+    for (int row = 0; row < port->propertyCount(); ++row) {
+        const QString name = port->propertyNameAt(row);
+        e.setAttribute(name, xmlSafe(port->propertyValueAt(row), name + QStringLiteral(" of ") + port->name()));
+    }
     e.setAttribute(QStringLiteral("Side"), port->side);
     appendElement(e, parentElement, QString());
 }
@@ -333,8 +363,10 @@ void DesignDocument::writeWire(Vywire *wire, QDomElement *parentElement)
     QDomElement e = doc.createElement(QStringLiteral("Wire"));
     e.setAttribute(QStringLiteral("From"), itemPath(wire->fromPort));
     e.setAttribute(QStringLiteral("To"), itemPath(wire->toPort));
-    for (int row = 0; row < wire->propertyCount(); ++row)
-        e.setAttribute(wire->propertyNameAt(row), wire->propertyValueAt(row));
+    for (int row = 0; row < wire->propertyCount(); ++row) {
+        const QString name = wire->propertyNameAt(row);
+        e.setAttribute(name, xmlSafe(wire->propertyValueAt(row), name + QStringLiteral(" of ") + wire->name()));
+    }
     appendElement(e, parentElement, QString());
 }
 

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void roundTrip();
     void writtenForm();
     void numberFormats();
+    void controlCharactersLeftOut();
     void portPositions_data();
     void portPositions();
     void itemPath_data();
@@ -298,6 +299,20 @@ void TestDesignDocument::numberFormats()
     QVERIFY(m);
     QCOMPARE(m->rect, QRectF(0, 0, 0, 80));
     delete m;
+}
+
+void TestDesignDocument::controlCharactersLeftOut()
+{
+    // A form feed pasted into the code must not leave a file that no longer opens.
+    Vymodule top("top", 100, 100);
+    top.setPropertyValue("Code", QString("a\fb") + QChar(1) + "c\td\r\n" + QChar(0xFFFF) + QString::fromUtf8("é😀"));
+    QTemporaryDir dir;
+    QTest::ignoreMessage(QtDebugMsg, "Characters that a design file cannot hold were left out of Code of top");
+    QVERIFY(saveDesign(&top, dir.filePath("c.model")));
+    Vymodule *back = readDesign(dir.filePath("c.model"));
+    QVERIFY(back);
+    QCOMPARE(back->propertyValue("Code"), QString("abc\td\r\n") + QString::fromUtf8("é😀"));
+    delete back;
 }
 
 void TestDesignDocument::portPositions_data()
