@@ -275,7 +275,8 @@ void TestOutput::compileAndRun()
     writeFile(project + "/verilog/top.v", "module top;\nwire a b;\nendmodule\n");
     QVERIFY(runToEnd(output, "<bin/iverilog -o " + project + "/top.vvp -f" + project + "/verilog/filelist.v", 30000));
     QVERIFY(output.childProcess()->exitCode() != 0);
-    const QString text = shownLines(output.textEdit()).join('\n');
+    // A line may come in two chunks, and so in two paragraphs.
+    const QString text = shownLines(output.textEdit()).join(QString());
     QVERIFY2(text.contains(project + "/verilog/top.v:2: syntax error"), qPrintable(text));
 }
 
