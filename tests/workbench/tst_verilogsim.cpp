@@ -280,28 +280,49 @@ void TestVerilogSim::everyFixtureCompiles()
     QVERIFY2(code == 0, qPrintable(log));
 }
 
+static void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &f : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (f.isDir())
+            copyTree(f.filePath(), to + "/" + f.fileName());
+        else
+            QVERIFY(QFile::copy(f.filePath(), to + "/" + f.fileName()));
+    }
+}
+
+// Every design of every example project: examples/<project>/<design>, with
+// each sub folder of the project as a library page of its name.
 void TestVerilogSim::examples_data()
 {
+    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("file");
     const QDir examples(VY_TEST_DATA "/../../examples");
-    const QStringList found = examples.entryList({"*.model", "*.test"}, QDir::Files, QDir::Name);
-    for (const QString &f : found)
-        QTest::newRow(qPrintable(f)) << f;
-    if (found.isEmpty())
-        QTest::newRow("none yet") << QString();
+    bool any = false;
+    for (const QString &name : examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QDir folder(examples.filePath(name));
+        for (const QString &f : folder.entryList({"*.model", "*.test"}, QDir::Files, QDir::Name)) {
+            QTest::newRow(qPrintable(name + "/" + f)) << folder.absolutePath() << f;
+            any = true;
+        }
+    }
+    if (!any)
+        QTest::newRow("none yet") << QString() << QString();
 }
 
 void TestVerilogSim::examples()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, file);
     if (file.isEmpty())
         QSKIP("no example designs in examples/");
-    const QDir examples(VY_TEST_DATA "/../../examples");
-    for (const QFileInfo &f : examples.entryInfoList({"*.model", "*.test", "*.const"}, QDir::Files))
-        QVERIFY(QFile::copy(f.filePath(), project->path() + "/" + f.fileName()));
+    copyTree(folder, project->path());
+    for (const QString &page : QDir(project->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        libraryMap.insert(page, project->path() + "/" + page);
     const QStringList messages = generate("Current/" + file);
+    QVERIFY(!messages.isEmpty());
     for (const QString &m : messages)
-        QVERIFY2(m.startsWith("Generating ") || m.startsWith("Warning: "), qPrintable(m));
+        QVERIFY2(m.startsWith("Generating "), qPrintable(m));
     int code = 0;
     const QString program = project->path() + "/example.vvp";
     const QString log = compile(program, &code);
@@ -311,6 +332,7 @@ void TestVerilogSim::examples()
 
     const QString out = simulate(program, &code);
     QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains("PASS") && !out.contains("FAIL"), qPrintable(out));
     DesignDocument doc;
     QVERIFY(doc.open(project->path() + "/" + file));
     doc.readModule(nullptr, doc.element);
