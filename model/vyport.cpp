@@ -176,7 +176,10 @@ void Vyport::snapToNearestSide()
         return;
     const double pw = b->rect.width(), ph = b->rect.height();
     const double cx = x() + rect.width() / 2, cy = y() + rect.height() / 2;
-    const double distance[4] = {std::abs(cx), std::abs(pw - cx), std::abs(cy), std::abs(ph - cy)};
+    // Distance from the centre to each edge (as a segment, not a line).
+    const double alongY = qBound(0.0, cy, ph), alongX = qBound(0.0, cx, pw);
+    const double distance[4] = {std::hypot(cx, cy - alongY), std::hypot(pw - cx, cy - alongY),
+                                std::hypot(cx - alongX, cy), std::hypot(cx - alongX, ph - cy)};
     int nearest = 0;
     for (int i = 1; i < 4; ++i) {
         if (distance[i] < distance[nearest])
