@@ -1,0 +1,593 @@
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include "element.h"
+#include "flickcharm.h"
+#include "mousemove.h"
+#include "signalmodel.h"
+#include "tablewidget.h"
+#include "treeitem.h"
+#include "treewidget.h"
+#include "vcdfile.h"
+#include "waveformviewer.h"
+#include "waveviewer.h"
+
+namespace {
+QStringList warnings;
+QtMessageHandler previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+class TestWaveViewer : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+    QString dump;    // written by vvp from tests/data/wave/viewer_tb.v
+    QString second;  // a small hand-written dump
+
+    static QTreeWidgetItem *childNamed(QTreeWidgetItem *item, const QString &text)
+    {
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (item->child(i)->text(0) == text)
+                return item->child(i);
+        }
+        return nullptr;
+    }
+    static QStringList childTexts(QTreeWidgetItem *item)
+    {
+        QStringList texts;
+        for (int i = 0; i < item->childCount(); ++i)
+            texts << item->child(i)->text(0);
+        return texts;
+    }
+    static QStringList rowNames(const WaveViewer &v)
+    {
+        QStringList names;
+        for (int row = 0; row < v.model->rowCount(); ++row)
+            names << v.model->index(row, 0).data().toString();
+        return names;
+    }
+    static QStringList rowValues(const WaveViewer &v)
+    {
+        QStringList values;
+        for (int row = 0; row < v.model->rowCount(); ++row)
+            values << v.model->index(row, 1).data().toString();
+        return values;
+    }
+    // A real click on a tree item; the item's parents are expanded first.
+    static void clickItem(WaveViewer &v, QTreeWidgetItem *item)
+    {
+        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        v.tree->scrollToItem(item);
+        QTest::mouseClick(v.tree->viewport(), Qt::LeftButton, Qt::NoModifier, v.tree->visualItemRect(item).center());
+    }
+    // The kinetic scrolling holds a click back and replays it after the release.
+    static void click(QWidget *viewport, const QPoint &pos, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::mouseClick(viewport, Qt::LeftButton, mods, pos);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    bool openShown(WaveViewer &v)
+    {
+        v.show();
+        if (!QTest::qWaitForWindowExposed(&v))
+            return false;
+        v.open(dump);
+        return v.vcdFile && v.vcdFile->root;
+    }
+    // The rows of the tb scope: five signals (the nested dut's three too).
+    static void addTb(WaveViewer &v)
+    {
+        clickItem(v, childNamed(v.rootItem, "tb"));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        previousHandler = qInstallMessageHandler(recordWarnings);
+        QVERIFY(dir.isValid());
+        const QString iverilog = QStandardPaths::findExecutable("iverilog");
+        const QString vvp = QStandardPaths::findExecutable("vvp");
+        QVERIFY2(!iverilog.isEmpty() && !vvp.isEmpty(), "iverilog and vvp are needed");
+        QProcess compile;
+        compile.setWorkingDirectory(dir.path());
+        compile.start(iverilog, {"-o", dir.filePath("tb.vvp"), QString(VY_TEST_DATA) + "/wave/viewer_tb.v"});
+        QVERIFY(compile.waitForFinished(60000));
+        QCOMPARE(compile.exitCode(), 0);
+        QProcess run;
+        run.setWorkingDirectory(dir.path());
+        run.start(vvp, {"-n", dir.filePath("tb.vvp")});
+        QVERIFY(run.waitForFinished(60000));
+        QCOMPARE(run.exitCode(), 0);
+        dump = dir.filePath("viewer.vcd");
+        QVERIFY(QFileInfo::exists(dump));
+        second = QString(VY_TEST_DATA) + "/wave/second.vcd";
+    }
+
+    void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+
+    void window()
+    {
+        warnings.clear();
+        WaveViewer v;
+        QCOMPARE(v.failedConnections, 0);
+        for (const QString &w : qAsConst(warnings))
+            QVERIFY2(!w.contains("connect"), qPrintable(w));
+        QCOMPARE(v.windowTitle(), QString("Waveform"));
+        QCOMPARE(v.size(), QSize(800, 600));
+        QVERIFY(qAbs(v.windowOpacity() - 0.96) < 0.01);
+        QCOMPARE(v.centralWidget(), static_cast<QWidget *>(v.splitter));
+        QCOMPARE(v.splitter->widget(0), static_cast<QWidget *>(v.table));
+        QCOMPARE(v.splitter->widget(1), static_cast<QWidget *>(v.canvas));
+        QVERIFY(!v.splitter->childrenCollapsible());
+        QCOMPARE(v.statusBar()->currentMessage(), QString("Ready"));
+
+        QCOMPARE(v.dock->windowTitle(), QString("Workspace"));
+        QCOMPARE(v.dockWidgetArea(v.dock), Qt::RightDockWidgetArea);
+        QCOMPARE(v.dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+        QCOMPARE(v.dock->widget(), static_cast<QWidget *>(v.tree));
+        QCOMPARE(v.tree->headerItem()->text(0), QString("Untitled"));
+        QVERIFY(v.tree->isSortingEnabled());
+        QCOMPARE(v.tree->topLevelItemCount(), 1);
+        QCOMPARE(v.tree->topLevelItem(0), static_cast<QTreeWidgetItem *>(v.rootItem));
+        QCOMPARE(v.rootItem->text(0), QString("Waves"));
+        QVERIFY(!v.rootItem->icon(0).isNull());
+        QVERIFY(!v.rootItem->element);
+
+        QVERIFY(v.table->view->isColumnHidden(2));
+        QVERIFY(!v.table->view->verticalHeader()->isVisible());
+        QCOMPARE(v.table->view->selectionModel(), v.selection);
+        QCOMPARE(v.canvas->selectionModel(), v.selection);
+        QCOMPARE(v.model->headerData(0, Qt::Horizontal).toString(), QString("Signals"));
+        QCOMPARE(v.model->headerData(1, Qt::Horizontal).toString(), QString("Values"));
+        QCOMPARE(v.model->columnCount(), 3);
+        const QList<QAction *> context = v.table->menu->actions();
+        QCOMPARE(context.size(), 3);
+        QCOMPARE(context.at(0), v.deleteAction);
+        QVERIFY(context.at(1)->isSeparator());
+        QCOMPARE(context.at(2), v.groupAction);
+        QCOMPARE(v.canvas->headerHeight, 30);
+        QCOMPARE(v.canvas->rowHeight, 35);
+        QCOMPARE(v.canvas->scrollStep, 35);
+
+        auto texts = [](const QList<QAction *> &actions) {
+            QStringList list;
+            for (QAction *a : actions)
+                list << (a->isSeparator() ? QString("-") : a->text());
+            return list;
+        };
+        const QList<QAction *> menus = v.menuBar()->actions();
+        QCOMPARE(texts(menus), QStringList({"&File", "&Edit", "&View"}));
+        QCOMPARE(texts(v.fileMenu->actions()), QStringList({"&Open VCD...", "-", "&Quit"}));
+        QCOMPARE(texts(v.editMenu->actions()),
+                 QStringList({"&Group", "-", "Backward", "Forward", "-", "Delete Signal"}));
+        QCOMPARE(texts(v.viewMenu->actions()),
+                 QStringList({"Show Values", "Refresh", "-", "Zoom &Full", "Zoom &Out", "Zoom &In"}));
+        QCOMPARE(v.toolBar->windowTitle(), QString("Tool Bar"));
+        QCOMPARE(v.toolBar->iconSize(), QSize(40, 40));
+        QCOMPARE(texts(v.toolBar->actions()), QStringList({"&Open VCD...", "Backward", "Forward", "Refresh",
+                                                           "Delete Signal", "-", "Zoom &Full", "Zoom &In",
+                                                           "Zoom &Out"}));
+    }
+
+    void actions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("icon");
+        QTest::newRow("open") << "&Open VCD..." << "Ctrl+O" << "Open an existing VCD file" << true;
+        QTest::newRow("quit") << "&Quit" << "Ctrl+Q" << "Quit the application" << true;
+        QTest::newRow("values") << "Show Values" << "" << "Show or hide the values panel" << false;
+        QTest::newRow("zoom full") << "Zoom &Full" << "F" << "Zoom full to view all" << true;
+        QTest::newRow("zoom out") << "Zoom &Out" << "O" << "Zoom Out" << true;
+        QTest::newRow("zoom in") << "Zoom &In" << "I" << "Zoom In" << true;
+        QTest::newRow("refresh") << "Refresh" << "F5" << "Reload VCD File" << true;
+        QTest::newRow("backward") << "Backward" << "Alt+Left" << "Move backward" << true;
+        QTest::newRow("forward") << "Forward" << "Alt+Right" << "Move forward" << true;
+        QTest::newRow("delete") << "Delete Signal" << "Del" << "Delete signals from signal window" << true;
+        QTest::newRow("group") << "&Group" << "Ctrl+U" << "Group wave to bus" << false;
+    }
+    void actions()
+    {
+        QFETCH(QString, text);
+        WaveViewer v;
+        QAction *action = nullptr;
+        for (QAction *a : v.findChildren<QAction *>()) {
+            if (a->text() == text)
+                action = a;
+        }
+        QVERIFY(action);
+        QTEST(action->shortcut().toString(), "shortcut");
+        QTEST(action->statusTip(), "tip");
+        QFETCH(bool, icon);
+        // A drawn icon from the resources, not an empty one.
+        QCOMPARE(!action->icon().availableSizes().isEmpty(), icon);
+        if (text == "Show Values") {
+            QVERIFY(action->isCheckable());
+            QVERIFY(action->isChecked());
+        }
+    }
+
+    // The tree: top-level scopes whatever their type, modules below them,
+    // a task scope and its variables left out, sorted, collapsed.
+    void treeFromRealDump()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        QCOMPARE(v.fileName, dump);
+        QCOMPARE(v.tree->headerItem()->text(0), QString("viewer.vcd"));
+        QCOMPARE(v.canvas->vcdFile, v.vcdFile);
+        QCOMPARE(v.canvas->lastTime, v.vcdFile->lastTime);
+        QVERIFY(v.canvas->lastTime > 0);
+
+        QStringList top = childTexts(v.rootItem);
+        QCOMPARE(QSet<QString>(top.begin(), top.end()), QSet<QString>({"aux", "tb"}));
+        QTreeWidgetItem *tb = childNamed(v.rootItem, "tb");
+        QStringList inTb = childTexts(tb);
+        QCOMPARE(QSet<QString>(inTb.begin(), inTb.end()),
+                 QSet<QString>({"count[7:0]", "Zbus[3:0]", "clk", "flag", "rst", "dut"}));
+        QVERIFY(!childNamed(tb, "settle"));
+        QVERIFY(v.tree->findItems("left[7:0]", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        QVERIFY(v.tree->findItems("cycles[31:0]", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+        QTreeWidgetItem *dut = childNamed(tb, "dut");
+        QStringList inDut = childTexts(dut);
+        QCOMPARE(QSet<QString>(inDut.begin(), inDut.end()), QSet<QString>({"clk", "rst", "count[7:0]"}));
+
+        // Every item carries its element; scopes and signals have their icons.
+        QCOMPARE(TreeItem::elementOf(tb)->kind, int(Element::Scope));
+        QCOMPARE(TreeItem::elementOf(childNamed(tb, "clk"))->name, QString("clk"));
+        QVERIFY(!tb->icon(0).isNull());
+        QVERIFY(!childNamed(tb, "clk")->icon(0).isNull());
+
+        // Sorted by the tree's own order at every level.
+        const Qt::SortOrder order = v.tree->header()->sortIndicatorOrder();
+        for (QTreeWidgetItem *parent : {static_cast<QTreeWidgetItem *>(v.rootItem), tb, dut}) {
+            for (int i = 1; i < parent->childCount(); ++i) {
+                QTreeWidgetItem *a = parent->child(i - 1), *b = parent->child(i);
+                QVERIFY2(order == Qt::AscendingOrder ? !(*b < *a) : !(*a < *b), qPrintable(a->text(0)));
+            }
+        }
+        QVERIFY(!v.rootItem->isExpanded());
+        QVERIFY(!tb->isExpanded());
+    }
+
+    // A vvp dump browsed in the real window: rows from a tree click, a
+    // cursor click writes the values, stepping moves only the cursor.
+    void browse()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        QStringList names = rowNames(v);
+        QCOMPARE(names.size(), 8); // five in tb, three in dut
+        QVERIFY(names.contains("Zbus[3:0]") && names.contains("flag"));
+        for (int row = 0; row < v.model->rowCount(); ++row)
+            QCOMPARE(v.table->view->rowHeight(row), 35);
+
+        v.zoomFullAction->trigger();
+        const qint64 last = v.vcdFile->lastTime;
+        QCOMPARE(v.canvas->scale, (v.canvas->viewport()->width() - 20) / double(last - v.vcdFile->firstTime));
+
+        // Click at about 40% of the time range, on the row of Zbus.
+        const int zbus = names.indexOf("Zbus[3:0]");
+        const int x = int(0.4 * last * v.canvas->scale);
+        click(v.canvas->viewport(), QPoint(x, 30 + 35 * zbus + 10));
+        const qint64 t = v.canvas->cursorTime;
+        QCOMPARE(t, v.canvas->timeAtX(x));
+        QVERIFY(t > 12000);
+        QCOMPARE(v.selection->currentIndex().row(), zbus);
+        QVERIFY(v.selection->isRowSelected(zbus, QModelIndex()));
+        for (int row = 0; row < v.model->rowCount(); ++row) {
+            const Element *e = SignalModel::elementAt(v.model, row);
+            QCOMPARE(v.model->index(row, 1).data().toString(), e->valueAt(t));
+        }
+        QCOMPARE(v.model->index(zbus, 1).data().toString(), QString("A"));
+        QCOMPARE(v.model->index(names.indexOf("flag"), 1).data().toString(), QString("x"));
+
+        const QStringList values = rowValues(v);
+        v.forwardAction->trigger();
+        QCOMPARE(v.canvas->cursorTime, t + 5);
+        v.backwardAction->trigger();
+        v.backwardAction->trigger();
+        QCOMPARE(v.canvas->cursorTime, t - 5);
+        QCOMPARE(rowValues(v), values);
+
+        // The keys of Backward and Forward reach their actions.
+        v.activateWindow();
+        if (QTest::qWaitForWindowActive(&v)) {
+            QTest::keyClick(v.canvas, Qt::Key_Right, Qt::AltModifier);
+            QCOMPARE(v.canvas->cursorTime, t);
+            QTest::keyClick(v.canvas, Qt::Key_Left, Qt::AltModifier);
+            QCOMPARE(v.canvas->cursorTime, t - 5);
+        }
+
+        // Below the last row: the cursor and the values follow, no row is selected.
+        const int below = 30 + 35 * v.model->rowCount() + 10;
+        QVERIFY(below < v.canvas->viewport()->height());
+        v.selection->clearSelection();
+        click(v.canvas->viewport(), QPoint(x / 2, below));
+        QCOMPARE(v.canvas->cursorTime, v.canvas->timeAtX(x / 2));
+        QVERIFY(!v.selection->hasSelection());
+        QCOMPARE(v.model->index(zbus, 1).data().toString(),
+                 SignalModel::elementAt(v.model, zbus)->valueAt(v.canvas->cursorTime));
+
+        // Zoom in and out move the scale by their steps.
+        const double full = v.canvas->scale;
+        v.zoomInAction->trigger();
+        QVERIFY(qAbs(v.canvas->scale - full * 1.2) < 1e-12);
+        v.zoomOutAction->trigger();
+        QVERIFY(qAbs(v.canvas->scale - full * 1.2 * 0.8) < 1e-12);
+
+        // A right drag zooms to the dragged range (the kinetic scrolling lets it through).
+        v.zoomFullAction->trigger();
+        QWidget *vp = v.canvas->viewport();
+        QTest::mousePress(vp, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+        mouseMoveHeld(vp, QPoint(300, 100), Qt::RightButton);
+        QTest::mouseRelease(vp, Qt::RightButton, Qt::NoModifier, QPoint(300, 100));
+        QCoreApplication::processEvents();
+        const qint64 t0 = qint64(100 / (full) + 0.5), t1 = qint64(300 / full + 0.5);
+        QVERIFY(qAbs(v.canvas->scale - (vp->width() - 20) / double(t1 - t0)) < 1e-9);
+
+        // What the window shows, for a look by hand.
+        const QString shots = qEnvironmentVariable("VYREX_SHOTS");
+        if (!shots.isEmpty()) {
+            v.zoomFullAction->trigger();
+            v.grab().save(shots + "/viewer-browse.png");
+        }
+    }
+
+    void secondFile()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        QVERIFY(v.model->rowCount() > 0);
+        v.open(second);
+        QCOMPARE(v.model->rowCount(), 0);
+        QCOMPARE(childTexts(v.rootItem), QStringList({"top"}));
+        QCOMPARE(v.tree->headerItem()->text(0), QString("second.vcd"));
+        clickItem(v, v.rootItem); // the root adds the first scope's signals
+        QCOMPARE(rowNames(v), childTexts(v.rootItem->child(0)));
+        const QStringList names = rowNames(v);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>({"a", "b"}));
+        QCOMPARE(v.canvas->lastTime, qint64(30));
+    }
+
+    void emptyViews_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("missing path") << "/no/such/dir/x.vcd" << "viewer.vcd";
+        QTest::newRow("empty path from a cancelled dialog") << "cancel" << "viewer.vcd";
+        QTest::newRow("a folder") << "folder" << "wave";
+    }
+    // The view empties without a message and never crashes.
+    void emptyViews()
+    {
+        QFETCH(QString, path);
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        if (path == "cancel") {
+            QTimer::singleShot(0, this, []() {
+                QFileDialog *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(d);
+                d->reject();
+            });
+            v.openAction->trigger();
+        } else if (path == "folder") {
+            v.open(QString(VY_TEST_DATA) + "/wave");
+        } else {
+            v.open(path);
+        }
+        QCOMPARE(v.model->rowCount(), 0);
+        QCOMPARE(v.rootItem->childCount(), 0);
+        QTEST(v.tree->headerItem()->text(0), "header");
+        if (path != "folder")
+            QVERIFY(!v.canvas->vcdFile);
+        v.canvas->repaint();
+        clickItem(v, v.rootItem);
+        QCOMPARE(v.model->rowCount(), 0);
+    }
+
+    void openThroughDialog()
+    {
+        WaveViewer v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QString caption, filter;
+        QTimer::singleShot(0, this, [&]() {
+            QFileDialog *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            caption = d->windowTitle();
+            filter = d->nameFilters().join(";");
+            d->selectFile(second);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        v.openAction->trigger();
+        QCOMPARE(caption, QString("Open File"));
+        QVERIFY(filter.contains("*.vcd"));
+        QCOMPARE(v.fileName, second);
+        QCOMPARE(childTexts(v.rootItem), QStringList({"top"}));
+    }
+
+    void deleteRows()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        const QStringList before = rowNames(v);
+        QTableView *view = v.table->view;
+        click(view->viewport(), view->visualRect(v.model->index(1, 0)).center());
+        click(view->viewport(), view->visualRect(v.model->index(2, 0)).center(), Qt::ControlModifier);
+        QVERIFY(v.selection->isRowSelected(1, QModelIndex()));
+        QVERIFY(v.selection->isRowSelected(2, QModelIndex()));
+        QVERIFY(!v.selection->isRowSelected(0, QModelIndex()));
+        v.deleteAction->trigger();
+        QStringList expected = before;
+        expected.removeAt(2);
+        expected.removeAt(1);
+        QCOMPARE(rowNames(v), expected);
+        for (int row = 0; row < v.model->rowCount(); ++row)
+            QCOMPARE(SignalModel::elementAt(v.model, row)->name, expected.at(row));
+    }
+
+    // A real click on the "Signals" header: descending first, then ascending;
+    // whole rows move, case-sensitively, and the pointer column stays hidden.
+    void sortByHeaderClick()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "rst"));
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "Zbus[3:0]"));
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "count[7:0]"));
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "clk"));
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "flag"));
+        QCOMPARE(rowNames(v), QStringList({"rst", "Zbus[3:0]", "count[7:0]", "clk", "flag"}));
+        click(v.canvas->viewport(), QPoint(200, 20)); // values at a time with a Zbus value
+        QHeaderView *header = v.table->view->horizontalHeader();
+        const QPoint signalsHeader(header->sectionViewportPosition(0) + 10, header->height() / 2);
+
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, signalsHeader);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(rowNames(v), QStringList({"rst", "flag", "count[7:0]", "clk", "Zbus[3:0]"}));
+        for (int row = 0; row < v.model->rowCount(); ++row) {
+            const Element *e = SignalModel::elementAt(v.model, row);
+            QCOMPARE(e->name, rowNames(v).at(row));
+            QCOMPARE(v.model->index(row, 1).data().toString(), e->valueAt(v.canvas->cursorTime));
+            QCOMPARE(v.table->view->rowHeight(row), 35);
+        }
+        QVERIFY(v.table->view->isColumnHidden(2));
+        QCOMPARE(v.table->view->selectionModel(), v.selection);
+
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, signalsHeader);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(rowNames(v), QStringList({"Zbus[3:0]", "clk", "count[7:0]", "flag", "rst"}));
+
+        // Values hidden stay hidden through a sort.
+        v.valuesAction->trigger();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, signalsHeader);
+        QVERIFY(v.table->view->isColumnHidden(1));
+        QVERIFY(v.table->view->isColumnHidden(2));
+    }
+
+    void showValues()
+    {
+        WaveViewer v;
+        QVERIFY(!v.table->view->isColumnHidden(1));
+        v.valuesAction->trigger();
+        QVERIFY(!v.valuesAction->isChecked());
+        QVERIFY(v.table->view->isColumnHidden(1));
+        v.valuesAction->trigger();
+        QVERIFY(!v.table->view->isColumnHidden(1));
+    }
+
+    void group_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void group()
+    {
+        QFETCH(bool, accept);
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        const QStringList before = rowNames(v);
+        QString title, label, text;
+        QTimer::singleShot(0, this, [&]() {
+            QInputDialog *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            title = d->windowTitle();
+            label = d->labelText();
+            text = d->textValue();
+            d->setTextValue("bus0");
+            accept ? d->accept() : d->reject();
+        });
+        v.groupAction->trigger();
+        QCOMPARE(title, QString("Set name for new group signals"));
+        QCOMPARE(label, QString("New signal group:"));
+        QCOMPARE(text, QString("Signal"));
+        QCOMPARE(rowNames(v), before);
+        QVERIFY(v.groups.isEmpty());
+    }
+
+    void refreshReloadsNothing()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        VcdFile *file = v.vcdFile;
+        v.table->view->setRowHeight(0, 50);
+        v.refreshAction->trigger();
+        QCOMPARE(v.vcdFile, file);
+        QCOMPARE(v.table->view->rowHeight(0), 35);
+        QCOMPARE(v.model->rowCount(), 8);
+    }
+
+    // With more rows than fit, the table and the canvas scroll together and
+    // the canvas draws the rows the table shows.
+    void scrollTogether()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        for (int i = 0; i < 4; ++i)
+            addTb(v);
+        QCOMPARE(v.model->rowCount(), 32);
+        QCoreApplication::processEvents(); // the table lays out its rows later
+        QScrollBar *tableBar = v.table->view->verticalScrollBar();
+        QScrollBar *canvasBar = v.canvas->verticalScrollBar();
+        QVERIFY(tableBar->maximum() > 0);
+        QCOMPARE(canvasBar->maximum(), tableBar->maximum());
+        canvasBar->setValue(35 * 5);
+        QCOMPARE(tableBar->value(), 35 * 5);
+        tableBar->setValue(35 * 7);
+        QCOMPARE(canvasBar->value(), 35 * 7);
+        int first = 0, last = 0;
+        v.canvas->visibleRowRange(&first, &last);
+        QVERIFY(first >= 6 && first <= 7);
+        QVERIFY(last - first <= v.canvas->viewport()->height() / 35 + 3);
+        // The canvas row under a point is the table row beside it.
+        const int y = 30 + 10;
+        click(v.canvas->viewport(), QPoint(50, y));
+        QCOMPARE(v.selection->currentIndex().row(), 7);
+        QCOMPARE(v.table->view->rowAt(y - 30), 7);
+    }
+};
+
+QTEST_MAIN(TestWaveViewer)
+#include "tst_waveviewer.moc"

@@ -1,0 +1,3 @@
+#include "treewidget.h"
+
+TreeWidget::TreeWidget(QWidget *parent) : QTreeWidget(parent) {}

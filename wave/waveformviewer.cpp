@@ -1,0 +1,786 @@
+#include "waveformviewer.h"
+
+#include "element.h"
+#include "signalmodel.h"
+#include "vcdfile.h"
+
+#include <QFont>
+#include <QLine>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QVector>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Pixels beyond the viewport that a clamped x may still take: more than a
+// hexagon's slope, so clamped ends stay out of sight.
+const int clampMargin = 16;
+
+// Times far outside any dump; keeps double -> qint64 conversions defined.
+const double timeLimit = 4611686018427387904.0; // 2^62
+
+qint64 toTime(double t)
+{
+    if (std::isnan(t))
+        return 0;
+    return qint64(std::max(-timeLimit, std::min(t, timeLimit)));
+}
+
+int toPixel(double x, int lo, int hi)
+{
+    if (std::isnan(x))
+        return lo;
+    if (x <= lo)
+        return lo;
+    if (x >= hi)
+        return hi;
+    return int(x);
+}
+
+int clampInt(qint64 v)
+{
+    return int(std::max<qint64>(INT_MIN, std::min<qint64>(v, INT_MAX)));
+}
+
+bool isXValue(const QString &v)
+{
+    return v == QLatin1String("X") || v == QLatin1String("x");
+}
+
+bool isZValue(const QString &v)
+{
+    return v == QLatin1String("Z") || v == QLatin1String("z");
+}
+
+// All-X and all-Z of a bus value; an empty value is both and all-X wins.
+void xzState(const QString &value, bool *allX, bool *allZ)
+{
+    bool x = true, z = true;
+    for (const QChar c : value) {
+        if (c != QLatin1Char('x') && c != QLatin1Char('X'))
+            x = false;
+        if (c != QLatin1Char('z') && c != QLatin1Char('Z'))
+            z = false;
+    }
+    *allX = x;
+    *allZ = z && !x;
+}
+
+// Segments of one row, drawn in a few calls.
+struct TraceBatch
+{
+    QVector<QLine> lines;
+    QVector<QLine> zLines;
+    QVector<QRect> xAreas;
+    struct Label
+    {
+        QRect rect;
+        QString text;
+    };
+    QVector<Label> labels;
+
+    void flush(QPainter &p, const WaveStyle &style)
+    {
+        if (!xAreas.isEmpty()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QBrush(style.xColor, Qt::BrushStyle(style.fillStyle)));
+            p.drawRects(xAreas.constData(), xAreas.size());
+            p.setBrush(Qt::NoBrush);
+        }
+        if (!lines.isEmpty()) {
+            p.setPen(QPen(QBrush(style.rowColor), style.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            p.drawLines(lines.constData(), lines.size());
+        }
+        if (!zLines.isEmpty()) {
+            p.setPen(QPen(QBrush(style.zColor), style.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            p.drawLines(zLines.constData(), zLines.size());
+        }
+        if (!labels.isEmpty()) {
+            p.setPen(QPen(QBrush(style.textColor), style.penWidth));
+            for (const Label &label : labels)
+                p.drawText(label.rect, Qt::AlignCenter, label.text);
+        }
+    }
+};
+
+QRect cornerRect(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+} // namespace
+
+WaveFormViewer::WaveFormViewer(QWidget *parent) : QAbstractItemView(parent)
+{
+    QFont font(QStringLiteral("Arial"), 12);
+    font.setWeight(14);
+    setFont(font);
+    setBackgroundRole(QPalette::Base);
+    // Every position is an empty area to the item view; in its extended mode
+    // the release there would clear the row that the press just selected.
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalScrollBar()->setRange(0, 0);
+    horizontalScrollBar()->setSingleStep(1);
+    style.penWidth = 1;
+    style.fillStyle = Qt::SolidPattern;
+}
+
+QSize WaveFormViewer::sizeHint() const
+{
+    return QSize(400, 200);
+}
+
+QSize WaveFormViewer::minimumSizeHint() const
+{
+    return QSize(100, 100);
+}
+
+QRect WaveFormViewer::visualRect(const QModelIndex &) const
+{
+    return QRect(QPoint(0, 0), QPoint(viewport()->width() - 1, viewport()->height() - 1));
+}
+
+void WaveFormViewer::scrollTo(const QModelIndex &, ScrollHint) {}
+
+QModelIndex WaveFormViewer::indexAt(const QPoint &) const
+{
+    return QModelIndex();
+}
+
+void WaveFormViewer::setVcdFile(VcdFile *file)
+{
+    vcdFile = file;
+    if (file) {
+        firstTime = file->firstTime;
+        lastTime = file->lastTime;
+        // The bar counts in units that keep the whole range inside an int.
+        scrollUnit = 1;
+        const qint64 top = std::max(std::abs(firstTime), std::abs(lastTime));
+        while (top / scrollUnit > INT_MAX / 2)
+            scrollUnit *= 2;
+        updateScrollRange();
+    } else {
+        firstTime = 0;
+        lastTime = 0;
+    }
+}
+
+qint64 WaveFormViewer::startTime() const
+{
+    return qint64(horizontalScrollBar()->value()) * scrollUnit;
+}
+
+void WaveFormViewer::setStartTime(qint64 t)
+{
+    qint64 v = t / scrollUnit;
+    if (t < 0 && t % scrollUnit)
+        --v;
+    horizontalScrollBar()->setValue(clampInt(v));
+}
+
+void WaveFormViewer::updateScrollRange()
+{
+    const int w = viewport()->width();
+    QScrollBar *bar = horizontalScrollBar();
+    qint64 page = toTime(200.0 / scale);
+    if (page == 0)
+        page = 1;
+    qint64 single = toTime(1.0 / scale);
+    if (single == 0)
+        single = 1;
+    bar->setPageStep(clampInt(std::max<qint64>(1, page / scrollUnit)));
+    bar->setSingleStep(clampInt(std::max<qint64>(1, single / scrollUnit)));
+
+    const double m = std::trunc(double(lastTime) - (w - 20) / scale + 20);
+    qint64 maximum;
+    if (m < double(firstTime))
+        maximum = firstTime;
+    else
+        maximum = std::min(toTime(m), lastTime);
+    bar->setRange(clampInt(firstTime / scrollUnit), clampInt(maximum / scrollUnit));
+}
+
+QString WaveFormViewer::timeText(qint64 t) const
+{
+    if (!vcdFile)
+        return QString::number(t);
+    QString text;
+    const int number = vcdFile->timescaleNumber;
+    if (number == 10) {
+        text = QString::number(t) + QLatin1Char('0');
+    } else if (number == 100) {
+        text = QString::number(t) + QLatin1String("00");
+    } else if (number == 1) {
+        text = QString::number(t);
+    } else {
+        qint64 product;
+        if (__builtin_mul_overflow(t, qint64(number), &product))
+            product = (t < 0) != (number < 0) ? LLONG_MIN : LLONG_MAX;
+        text = QString::number(product);
+    }
+    return text + vcdFile->timescaleUnit;
+}
+
+QList<Element *> WaveFormViewer::visibleElements(int from, int to) const
+{
+    QList<Element *> elements;
+    const QAbstractItemModel *m = model();
+    if (!m)
+        return elements;
+    const int rows = m->rowCount();
+    if (to < 0 || to > rows)
+        to = rows;
+    for (int row = std::max(0, from); row < to; ++row)
+        elements << SignalModel::elementAt(m, row);
+    return elements;
+}
+
+int WaveFormViewer::xOfTime(qint64 t) const
+{
+    const double x = double(t - startTime()) * scale;
+    return toPixel(std::trunc(x), -clampMargin, viewport()->width() + clampMargin);
+}
+
+qint64 WaveFormViewer::timeAtX(int x) const
+{
+    return toTime(std::trunc(double(startTime()) + x / scale + 0.5));
+}
+
+qint64 WaveFormViewer::timeSpan(double f) const
+{
+    return toTime(std::trunc(viewport()->width() * f / scale));
+}
+
+double WaveFormViewer::fitScale(double span) const
+{
+    if (span < 1)
+        return maxScale;
+    return (viewport()->width() - 20) / span;
+}
+
+int WaveFormViewer::rowStepRatio() const
+{
+    return scrollStep ? rowHeight / scrollStep : 0;
+}
+
+int WaveFormViewer::rowOfName(const QString &name) const
+{
+    const QAbstractItemModel *m = model();
+    if (!m)
+        return -1;
+    for (int row = 0; row < m->rowCount(); ++row) {
+        if (m->index(row, 0).data().toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+int WaveFormViewer::siblingRowCount(const QModelIndex &index) const
+{
+    return model() ? model()->rowCount(index.parent()) : 0;
+}
+
+WaveStyle *WaveFormViewer::waveStyle()
+{
+    return &style;
+}
+
+void WaveFormViewer::layoutAreas(int x1, int y1, int x2, int y2)
+{
+    traceArea = cornerRect(x1 + tableWidth, y1 + headerHeight, x2, y2);
+    rulerArea = cornerRect(x1 + tableWidth, y1, x2, y1 + headerHeight);
+    nameArea = cornerRect(x1, y1 + headerHeight, x1 + tableWidth, y2);
+    cornerArea = cornerRect(x1, y1, x1 + tableWidth, y1 + headerHeight);
+}
+
+int WaveFormViewer::rowsInRect(const QRect &rect) const
+{
+    return rowHeight ? (rect.bottom() - rect.top() - headerHeight - 199) / rowHeight : 0;
+}
+
+void WaveFormViewer::slotSetScale(double scales)
+{
+    if (!(scales >= minScale)) // NaN too
+        scales = minScale;
+    if (scales > maxScale)
+        scales = maxScale;
+    scale = scales;
+    updateScrollRange();
+    Q_EMIT signalScaleChanged(scale);
+}
+
+void WaveFormViewer::zoomBy(double step)
+{
+    const double d = step / 10;
+    setStartTime(toTime(std::trunc(viewport()->width() / scale * d * 0.5 + double(startTime()))));
+    slotSetScale((1 + d) * scale);
+}
+
+void WaveFormViewer::slotSetZoom(WaveFormViewer::Zoom z)
+{
+    switch (z) {
+    case ZoomIn:
+        zoomBy(2);
+        break;
+    case ZoomOut:
+        zoomBy(-2);
+        break;
+    case ZoomFull: {
+        const qint64 span = lastTime - firstTime;
+        slotSetScale(span < 1 ? maxScale : (viewport()->width() - 20) / double(span));
+        break;
+    }
+    }
+    viewport()->update();
+}
+
+void WaveFormViewer::slotPosChange(int step)
+{
+    qint64 c = cursorTime + step;
+    if (c < 0)
+        c = 0;
+    if (c > lastTime)
+        c = lastTime;
+    setStartTime(c - timeSpan(0.1));
+    cursorTime = c;
+    viewport()->update();
+}
+
+void WaveFormViewer::slotSetRange(int min, int max)
+{
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(min, max);
+}
+
+void WaveFormViewer::setValue(int a)
+{
+    verticalScrollBar()->setValue(a);
+}
+
+void WaveFormViewer::slotSynTable(int nHeaderHeight, int nRowHeight, int nScrollStep)
+{
+    headerHeight = nHeaderHeight;
+    rowHeight = nRowHeight;
+    scrollStep = nScrollStep;
+}
+
+void WaveFormViewer::slotSetTableWidth(int nWidth)
+{
+    tableWidth = nWidth;
+}
+
+void WaveFormViewer::slotUpdate()
+{
+    viewport()->update();
+}
+
+void WaveFormViewer::setPen(QPen pens)
+{
+    pen = pens;
+    viewport()->update();
+}
+
+void WaveFormViewer::setBrush(QBrush brushes)
+{
+    brush = brushes;
+    viewport()->update();
+}
+
+void WaveFormViewer::setTransformed(bool transforme)
+{
+    transformed = transforme;
+    viewport()->update();
+}
+
+void WaveFormViewer::visibleRowRange(int *first, int *last) const
+{
+    const QAbstractItemModel *m = model();
+    const int rows = m ? m->rowCount() : 0;
+    if (rowHeight <= 0) {
+        *first = 0;
+        *last = rows;
+        return;
+    }
+    const int e = rowStepRatio();
+    const int v = verticalScrollBar()->value();
+    // Row i spans viewport y headerHeight - e + i * rowHeight - v onwards.
+    const qint64 top = qint64(v) + e;                          // y of the ruler's bottom in row space
+    const qint64 bottom = qint64(v) + e - headerHeight + viewport()->height();
+    *first = int(std::max<qint64>(0, std::min<qint64>(rows, top / rowHeight - 1)));
+    *last = int(std::max<qint64>(*first, std::min<qint64>(rows, bottom / rowHeight + 1)));
+}
+
+void WaveFormViewer::paintEvent(QPaintEvent *)
+{
+    style.painter.begin(viewport());
+    paintWaves(style.painter);
+    style.painter.end();
+}
+
+void WaveFormViewer::paintWaves(QPainter &painter)
+{
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    painter.setClipRect(QRect(0, 0, w, h), Qt::ReplaceClip);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qint64 start = startTime();
+    if (vcdFile) {
+        const int e = rowStepRatio();
+        int first = 0, last = 0;
+        visibleRowRange(&first, &last);
+        const QModelIndex current = currentIndex();
+        painter.save();
+        painter.translate(0, headerHeight - e);
+        drawRows(painter, cornerRect(0, e, w - 1, h - 1 + e), start, scale, rowHeight,
+                 current.isValid() ? current.row() : -1, first, last, verticalScrollBar()->value());
+        painter.restore();
+    }
+    drawRuler(painter, cornerRect(0, 0, w - 1, headerHeight), start, scale);
+    drawCursor(painter, cursorTime, Qt::blue);
+    drawCursor(painter, markerTime, Qt::red);
+    drawDragRange(painter);
+}
+
+void WaveFormViewer::drawRows(QPainter &painter, const QRect &area, qint64 start, double scale, int rowHeight,
+                              int currentRow, int firstRow, int lastRow, int yOffset)
+{
+    const QAbstractItemModel *m = model();
+    if (!m || m->rowCount() == 0)
+        return;
+    painter.fillRect(area, QBrush(Qt::lightGray, Qt::SolidPattern));
+    static const Qt::GlobalColor dark[4] = {Qt::darkGreen, Qt::darkYellow, Qt::darkBlue, Qt::darkMagenta};
+    static const Qt::GlobalColor bright[4] = {Qt::green, Qt::yellow, Qt::blue, Qt::magenta};
+    const QList<Element *> elements = visibleElements(firstRow, lastRow);
+    const int w = viewport()->width();
+    for (int k = 0; k < elements.size(); ++k) {
+        const int row = firstRow + k;
+        const bool isCurrent = row == currentRow;
+        style.rowColor = QColor(isCurrent ? bright[row % 4] : dark[row % 4]);
+        style.penWidth = isCurrent ? 3 : 2;
+        painter.setPen(style.rowColor);
+        const Element *element = elements.at(k);
+        if (!element)
+            continue;
+        const int y = row * rowHeight - yOffset;
+        if (element->kind == Element::WaveKind)
+            drawWave(painter, start, 0, w - 1, scale, rowHeight, y, element);
+        else if (element->kind == Element::BusKind)
+            drawBus(painter, start, 0, w - 1, scale, rowHeight, y, element);
+    }
+}
+
+void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, double scale, int r, int y,
+                              const Element *element)
+{
+    const QList<ValueChange *> changes =
+        element->visibleChanges(double(start), double(start) + (x2 - x1) / scale, scale);
+    if (changes.isEmpty())
+        return;
+    const int high = y + 6;
+    const int low = y + r - 6;
+    const int middle = (2 * y + r) / 2;
+    const int lo = x1 - clampMargin, hi = x2 + clampMargin;
+    auto xAt = [&](qint64 t) { return toPixel(x1 + std::trunc(double(t - start) * scale), lo, hi); };
+
+    TraceBatch batch;
+    auto segment = [&](const QString &v, int xa, int xb) {
+        if (v == QLatin1String("1"))
+            batch.lines << QLine(xa, high, xb, high);
+        else if (v == QLatin1String("0"))
+            batch.lines << QLine(xa, low, xb, low);
+        else if (isXValue(v))
+            batch.xAreas << cornerRect(xa, high, xb, low);
+        else if (isZValue(v))
+            batch.zLines << QLine(xa, middle, xb, middle);
+    };
+
+    if (changes.size() == 1) {
+        segment(changes.first()->value, x1, x2);
+    } else if (x1 <= x2) {
+        int xprev = x1;
+        int x = x1;
+        int reached = 0;
+        for (int i = 1; i < changes.size(); ++i) {
+            x = xAt(changes.at(i)->time);
+            const QString &v = changes.at(i - 1)->value;
+            segment(v, xprev, x);
+            if (x > x1 && !isXValue(v) && !isZValue(v))
+                batch.lines << QLine(x, high, x, low);
+            xprev = x;
+            reached = i;
+            if (x > x2)
+                break;
+        }
+        if (x < x2)
+            segment(changes.at(reached)->value, x, x2);
+    }
+    batch.flush(painter, style);
+}
+
+void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, double scale, int r, int y,
+                             const Element *element)
+{
+    const QList<ValueChange *> changes =
+        element->visibleChanges(double(start), double(start) + (x2 - x1) / scale, scale);
+    if (changes.isEmpty())
+        return;
+    const int top = y + 12;
+    const int bottom = y + r - 6;
+    const int middle = (top + bottom) / 2;
+    const int lo = x1 - clampMargin, hi = x2 + clampMargin;
+    auto xAt = [&](qint64 t) { return toPixel(x1 + std::trunc(double(t - start) * scale), lo, hi); };
+
+    TraceBatch batch;
+    auto label = [&](int left, int right, const QString &text) {
+        if (7 * text.length() <= right - left + 1)
+            batch.labels.append({cornerRect(left, top, right, bottom), text});
+    };
+
+    int xprev = xAt(changes.first()->time);
+    bool allX, allZ;
+    xzState(changes.first()->value, &allX, &allZ);
+    int x = xprev;
+    int reached = 0;
+    if (changes.size() >= 2 && x1 <= x2) {
+        for (int i = 1; i < changes.size(); ++i) {
+            int left = std::max(xprev, x1);
+            x = xAt(changes.at(i)->time);
+            int right = x;
+            const QString &v = changes.at(i - 1)->value;
+            if (allX) {
+                batch.xAreas << cornerRect(left, top, x, bottom);
+            } else if (allZ) {
+                batch.zLines << QLine(left, middle, x, middle);
+            } else {
+                int slope = 4;
+                const int c = (x > x1 ? 1 : 0) + (xprev >= x1 ? 1 : 0);
+                const int d = x - left + 1;
+                if (c > 0 && std::abs(d) < 4 * c)
+                    slope = d / c;
+                if (x > x1) {
+                    right = x - slope;
+                    batch.lines << QLine(right, top, x, middle) << QLine(right, bottom, x, middle);
+                }
+                if (xprev >= x1) {
+                    left = left + slope;
+                    batch.lines << QLine(left - slope, middle, left, top) << QLine(left - slope, middle, left, bottom);
+                }
+                batch.lines << QLine(left, top, right, top) << QLine(left, bottom, right, bottom);
+                label(left, right, v);
+            }
+            xzState(changes.at(i)->value, &allX, &allZ);
+            xprev = x;
+            reached = i;
+            if (x > x2)
+                break;
+        }
+    }
+    if (x < x2) {
+        const QString &v = changes.at(reached)->value;
+        const int left = std::max(x, x1);
+        if (allX) {
+            batch.xAreas << cornerRect(left, top, x2, bottom);
+        } else if (allZ) {
+            batch.zLines << QLine(left, middle, x2, middle);
+        } else if (x < x1) {
+            batch.lines << QLine(left, top, x2, top) << QLine(left, bottom, x2, bottom);
+            label(left, x2, v);
+        } else {
+            const int slope = std::min(4, x2 - left + 1);
+            batch.lines << QLine(left, middle, left + slope, top) << QLine(left, middle, left + slope, bottom);
+            batch.lines << QLine(left + slope, top, x2, top) << QLine(left + slope, bottom, x2, bottom);
+            label(left + slope, x2, v);
+        }
+    }
+    batch.flush(painter, style);
+}
+
+void WaveFormViewer::drawRuler(QPainter &painter, const QRect &rect, qint64 start, double scale)
+{
+    painter.setPen(QPen(QBrush(Qt::black), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.fillRect(rect, QBrush(Qt::darkGray, Qt::SolidPattern));
+    if (!(scale > 0))
+        return;
+    qint64 step = 1;
+    double spacing = scale;
+    while (spacing < 5) {
+        spacing *= 2;
+        step *= 2;
+    }
+    qint64 rem = start % step;
+    if (rem < 0)
+        rem += step;
+    const qint64 offset = rem == 0 ? 0 : step - rem;
+    double x = rect.left() + offset * scale;
+    qint64 t = start + offset;
+    const bool wide = (8 * timeText(t + step).length() + 8) > 10 * spacing;
+    const int bottom = rect.bottom();
+    QVector<QLine> ticks;
+    bool skipLabel = false;
+    while (x < rect.right()) {
+        const int px = int(x);
+        if (t % (10 * step) != 0) {
+            ticks << QLine(px, bottom - 5, px, bottom);
+        } else {
+            ticks << QLine(px, bottom - 10, px, bottom);
+            if (!skipLabel)
+                painter.drawText(cornerRect(px - 50, rect.top(), px + 50, bottom - 10), Qt::AlignCenter, timeText(t));
+            if (wide)
+                skipLabel = !skipLabel;
+        }
+        x += spacing;
+        t += step;
+    }
+    painter.drawLines(ticks);
+}
+
+void WaveFormViewer::drawCursor(QPainter &painter, qint64 time, const QColor &color)
+{
+    if (time < 0)
+        return;
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    const double fx = std::trunc(double(time - startTime()) * scale);
+    if (fx < 0 || fx > w - 1)
+        return;
+    const int x = int(fx);
+    painter.setPen(QPen(QBrush(color), 1, Qt::DashLine));
+    painter.drawLine(x, 0, x, h - 1);
+    const QString text = timeText(time);
+    const int length = 7 * text.length();
+    painter.setPen(QColor(Qt::white));
+    if (x > w - 1 - length)
+        painter.drawText(QPoint(x - length, headerHeight), text);
+    else
+        painter.drawText(QPoint(x + 5, headerHeight), text);
+}
+
+void WaveFormViewer::drawDragRange(QPainter &painter)
+{
+    if (!dragActive)
+        return;
+    const int h = viewport()->height();
+    painter.setPen(QPen(QBrush(Qt::green), 1));
+    painter.drawLine(dragStart, 0, dragStart, h - 1);
+    painter.drawLine(dragEnd, 0, dragEnd, h - 1);
+}
+
+void WaveFormViewer::mousePressEvent(QMouseEvent *event)
+{
+    QAbstractItemView::mousePressEvent(event);
+    const QPoint pos = event->pos();
+    if (event->button() == Qt::MiddleButton)
+        return;
+    if (event->button() == Qt::RightButton) {
+        if (pos.y() <= headerHeight)
+            return;
+        dragActive = true;
+        dragStart = dragEnd = pos.x();
+        viewport()->update();
+        return;
+    }
+    cursorTime = timeAtX(pos.x());
+    Q_EMIT signalSelectionPosChanged(cursorTime);
+    if (rowHeight > 0) {
+        // Same offset as the drawing: rows follow the vertical scroll.
+        const int row =
+            int((qint64(pos.y()) + rowStepRatio() - headerHeight + verticalScrollBar()->value()) / rowHeight);
+        QAbstractItemModel *m = model();
+        QItemSelectionModel *s = selectionModel();
+        if (m && s && row >= 0 && row < m->rowCount()) {
+            s->select(currentIndex(), QItemSelectionModel::Clear);
+            s->select(QItemSelection(m->index(row, 0), m->index(row, 2)), QItemSelectionModel::Select);
+            s->setCurrentIndex(m->index(row, 0), QItemSelectionModel::Select);
+            Q_EMIT signalSelectChanged(row);
+        }
+    }
+    viewport()->update();
+}
+
+void WaveFormViewer::mouseMoveEvent(QMouseEvent *event)
+{
+    QAbstractItemView::mouseMoveEvent(event);
+    if (dragActive) {
+        dragEnd = event->pos().x();
+        viewport()->update();
+    }
+}
+
+void WaveFormViewer::mouseReleaseEvent(QMouseEvent *event)
+{
+    QAbstractItemView::mouseReleaseEvent(event);
+    if (dragActive && dragStart != dragEnd) {
+        const int a = std::min(dragStart, dragEnd);
+        const int b = std::max(dragStart, dragEnd);
+        const qint64 t0 = timeAtX(a);
+        const qint64 t1 = timeAtX(b);
+        slotSetScale(t1 - t0 < 1 ? maxScale : (viewport()->width() - 20) / double(t1 - t0));
+        setStartTime(t0);
+    }
+    dragActive = false;
+    viewport()->update();
+}
+
+void WaveFormViewer::wheelEvent(QWheelEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomBy(event->angleDelta().y() / 120);
+        viewport()->update();
+        event->accept();
+        return;
+    }
+    QAbstractItemView::wheelEvent(event);
+}
+
+void WaveFormViewer::resizeEvent(QResizeEvent *event)
+{
+    QAbstractItemView::resizeEvent(event);
+    updateGeometries();
+}
+
+void WaveFormViewer::updateGeometries()
+{
+    updateScrollRange();
+}
+
+QModelIndex WaveFormViewer::moveCursor(CursorAction, Qt::KeyboardModifiers)
+{
+    return currentIndex();
+}
+
+int WaveFormViewer::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int WaveFormViewer::verticalOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+bool WaveFormViewer::isIndexHidden(const QModelIndex &) const
+{
+    return false;
+}
+
+void WaveFormViewer::setSelection(const QRect &, QItemSelectionModel::SelectionFlags command)
+{
+    if (selectionModel())
+        selectionModel()->select(QItemSelection(), command);
+}
+
+QRegion WaveFormViewer::visualRegionForSelection(const QItemSelection &) const
+{
+    return QRegion(visualRect(QModelIndex()));
+}
+
+void WaveFormViewer::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
