@@ -747,6 +747,15 @@ void TestDesignDocument::parseError()
     QVERIFY(d.element.isNull());
     QVERIFY(!d.readModel(nullptr));
     QCOMPARE(readBytes(path), bytes);
+    // Reading on regardless gives an empty block, never the file's content.
+    d.readModule(nullptr, d.element);
+    auto *empty = qgraphicsitem_cast<Vymodule *>(d.root);
+    QVERIFY(empty);
+    QCOMPARE(empty->name(), QString());
+    QCOMPARE(empty->rect, QRectF());
+    QCOMPARE(empty->propertyValue("Code"), QString());
+    QVERIFY(empty->ports.isEmpty());
+    delete empty;
 
     DesignDocument missing;
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + dir.filePath("none.model")));
