@@ -25,9 +25,9 @@ struct Design
     }
 
     // "u1.y:output:8": block, port name, Inout, Datasize.
-    Vyport *port(const QString &spec)
+    Vyport *port(const QString &what)
     {
-        const QStringList parts = spec.split(':');
+        const QStringList parts = what.split(':');
         const QStringList where = parts[0].split('.');
         Vymodule *block = where[0] == "top" ? top.get() : where[0] == "u1" ? u1 : u2;
         auto *p = new Vyport(QString(), block);
