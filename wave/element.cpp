@@ -52,25 +52,21 @@ QList<ValueChange *> Element::visibleChanges(double from, double to, double scal
         return result;
     const qint64 f = clampTime(from);
     const qint64 e = clampTime(to);
-    const int i = findChangeIndex(changes, f);
+    const int i = changes.search(f, 0, changes.size() - 1);
     if (i < 0)
         return result;
-    const int end = findChangeIndexIn(changes, e, i, changes.size());
+    const int end = changes.search(e, i, changes.size());
     if (end < 0)
         return result;
     const double step = 1.0 / scale;
     const qint64 g = step >= timeLimit ? qint64(timeLimit) : (step <= -timeLimit ? -qint64(timeLimit) : qint64(step));
-    if (g < 2) {
-        result.reserve(end - i + 1);
-        for (int k = i; k <= end; ++k)
-            result.append(changes.at(k));
-        return result;
-    }
-    int previous = findChangeIndexIn(changes, f + g, i, end);
+    if (g < 2)
+        return changes.records(i, end);
+    int previous = changes.search(f + g, i, end);
     result.append(changes.at(previous));
     // Once the last change of the window is listed no later sample can add one.
     for (qint64 t = f + 2 * g; t < e && previous != end; t += g) {
-        const int k = findChangeIndexIn(changes, t, previous, end);
+        const int k = changes.search(t, previous, end);
         if (k != previous) {
             result.append(changes.at(k));
             previous = k;
@@ -83,8 +79,8 @@ QList<ValueChange *> Element::visibleChanges(double from, double to, double scal
 
 QString Element::valueAt(qint64 time) const
 {
-    const int i = findChangeIndex(changes, time);
-    return i < 0 ? QString() : changes.at(i)->value;
+    const int i = changes.search(time, 0, changes.size() - 1);
+    return i < 0 ? QString() : changes.valueOf(i);
 }
 
 void Element::addChange(ValueChange *change)
@@ -99,11 +95,7 @@ void Element::addChild(Element *child)
 
 void Element::addValue(qint64 time, const QString &value)
 {
-    if (!ownPool) {
-        ownPool = std::make_shared<ChangePool>();
-        pools.push_back(ownPool);
-    }
-    changes.append(ownPool->create(time, value));
+    changes.append(time, value);
 }
 
 void Element::sharePool(const std::shared_ptr<ChangePool> &pool)
@@ -121,13 +113,11 @@ QList<ValueChange *> Element::changesBetween(double from, double to) const
     QList<ValueChange *> result;
     if (std::isnan(from) || std::isnan(to))
         return result;
-    int i = findChangeIndex(changes, clampTime(from));
+    int i = changes.search(clampTime(from), 0, changes.size() - 1);
     if (i < 0)
         i = 0;
-    const int end = findChangeIndexIn(changes, clampTime(to), i, changes.size());
-    for (int k = i; end >= 0 && k <= end; ++k)
-        result.append(changes.at(k));
-    return result;
+    const int end = changes.search(clampTime(to), i, changes.size());
+    return end < 0 ? result : changes.records(i, end);
 }
 
 int Element::findValue(int start, qint64 from, qint64 to, int count, const QString &text) const
@@ -137,14 +127,14 @@ int Element::findValue(int start, qint64 from, qint64 to, int count, const QStri
         return -1;
     for (; start >= 0 && start < n; ++start) {
         int k = start;
-        while (k < n && changes.at(k)->time < from)
+        while (k < n && changes.timeAt(k) < from)
             ++k;
         if (k >= n)
             return -1;
-        if (to != -1 && changes.at(k)->time > to)
+        if (to != -1 && changes.timeAt(k) > to)
             return -1;
         for (; k < n; ++k) {
-            if (changes.at(k)->value == text && --count == 0)
+            if (changes.valueOf(k) == text && --count == 0)
                 return k;
         }
     }

@@ -1,6 +1,7 @@
 #ifndef ELEMENT_H
 #define ELEMENT_H
 
+#include "changelist.h"
 #include "valuechange.h"
 
 #include <QList>
@@ -14,8 +15,8 @@ class ChangePool;
 
 // A node of a loaded dump: the root (kind -1), a scope (0), a vector
 // variable called a bus (1) or a one-bit variable called a wave (2).
-// An element owns its children. Its change records live in pools that it
-// shares with every other element listing them.
+// An element owns its children. Its changes are shared with every element
+// of the same identifier code.
 class Element : public QObject
 {
     Q_OBJECT
@@ -36,7 +37,8 @@ public:
     // The value in effect at a time; empty before the first change.
     virtual QString valueAt(qint64 time) const;
 
-    // Appends a record made by a pool this element shares (see sharePool).
+    // Lists a record made elsewhere (by a pool this element shares, see
+    // sharePool, or one that outlives the element).
     void addChange(ValueChange *change);
     void addChild(Element *child);
     // Makes a record of this element's own and appends it.
@@ -53,7 +55,7 @@ public:
     QString type;    // variable or scope type
     int width;
     QList<Element *> children;       // owned
-    QList<ValueChange *> changes;    // ascending by time
+    ChangeList changes;              // ascending by time, shared per identifier code
 
 protected:
     // Records built for a returned list (groups); valid until the next call.
@@ -62,7 +64,6 @@ protected:
 
 private:
     std::vector<std::shared_ptr<ChangePool>> pools;
-    std::shared_ptr<ChangePool> ownPool;
     mutable std::unique_ptr<ChangePool> scratch;
     bool ownsChildren = true;
 };

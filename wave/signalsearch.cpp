@@ -48,6 +48,16 @@ int findChangeIndexIn(const QList<ValueChange *> &changes, qint64 t, int lo, int
     return mid;
 }
 
+int findChangeIndex(const ChangeList &changes, qint64 t)
+{
+    return changes.search(t, 0, changes.size() - 1);
+}
+
+int findChangeIndexIn(const ChangeList &changes, qint64 t, int lo, int hi)
+{
+    return changes.search(t, lo, hi);
+}
+
 QList<int> indexesOf(const QStringList &list, const QString &s)
 {
     QList<int> result;

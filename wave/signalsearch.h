@@ -1,6 +1,7 @@
 #ifndef SIGNALSEARCH_H
 #define SIGNALSEARCH_H
 
+#include "changelist.h"
 #include "valuechange.h"
 
 #include <QList>
@@ -15,6 +16,9 @@ class Element;
 int findChangeIndex(const QList<ValueChange *> &changes, qint64 t);
 // The same search confined to lo .. min(hi, n-1).
 int findChangeIndexIn(const QList<ValueChange *> &changes, qint64 t, int lo, int hi);
+// The same on an element's packed changes, without making records.
+int findChangeIndex(const ChangeList &changes, qint64 t);
+int findChangeIndexIn(const ChangeList &changes, qint64 t, int lo, int hi);
 
 QList<int> indexesOf(const QStringList &list, const QString &s);
 // Bit of a "b"-prefixed binary value, bit 0 rightmost, left-extended.

@@ -1,5 +1,7 @@
 #include "vcdcodetable.h"
 
+#include "changetrack.h"
+
 VcdCodeTable::VcdCodeTable()
 {
     for (int &i : one)

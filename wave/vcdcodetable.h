@@ -1,17 +1,17 @@
 #ifndef VCDCODETABLE_H
 #define VCDCODETABLE_H
 
-#include <QVarLengthArray>
-
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-class Element;
+class ChangeTrack;
 
-// Identifier code to the variables that carry it, looked up straight from
+// Identifier code to the change tracks of the variables that carry it (one
+// for its one-bit variables, one for its vectors), looked up straight from
 // the bytes of a value line. One- and two-byte codes (what simulators write
 // for a few thousand variables) go through flat tables.
 class VcdCodeTable
@@ -19,8 +19,8 @@ class VcdCodeTable
 public:
     struct Entry
     {
-        QVarLengthArray<Element *, 1> waves;
-        QVarLengthArray<Element *, 1> buses;
+        std::shared_ptr<ChangeTrack> waves;
+        std::shared_ptr<ChangeTrack> buses;
     };
 
     VcdCodeTable();

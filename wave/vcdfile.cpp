@@ -1,7 +1,7 @@
 #include "vcdfile.h"
 
 #include "bus.h"
-#include "changepool.h"
+#include "changetrack.h"
 #include "element.h"
 #include "textsplitter.h"
 #include "vcdcodetable.h"
@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,62 +58,23 @@ int tokenEnd(const char *p, int from, int n)
     return from;
 }
 
-// Hexadecimal texts of recent vector values, so that a value seen again
-// shares its string instead of making a new one.
-class HexCache
-{
-public:
-    HexCache() : keys(size, ~quint64(0)), texts(size) {}
-
-    const QString &text(quint32 value)
-    {
-        const size_t slot = (value * 2654435761u) >> (32 - bits);
-        if (keys[slot] != value) {
-            keys[slot] = value;
-            texts[slot] = makeText(value);
-        }
-        return texts[slot];
-    }
-
-private:
-    static QString makeText(quint32 value)
-    {
-        static const char digits[] = "0123456789ABCDEF";
-        int n = 1;
-        while (n < 8 && (value >> (4 * n)) != 0)
-            ++n;
-        QString s(n, Qt::Uninitialized);
-        QChar *out = s.data();
-        for (int i = n - 1; i >= 0; --i, value >>= 4)
-            out[i] = QLatin1Char(digits[value & 0xf]);
-        return s;
-    }
-
-    static constexpr int bits = 14;
-    static constexpr size_t size = size_t(1) << bits;
-    std::vector<quint64> keys;
-    std::vector<QString> texts;
-};
+constexpr size_t maxStamps = 0xfffffff0u;
 
 class Loader
 {
 public:
     Loader(VcdFile &file, VcdLineReader &reader)
-        : file(file), reader(reader), pool(std::make_shared<ChangePool>()), splitter(QStringLiteral(" \t"))
+        : file(file), reader(reader), stamps(std::make_shared<StampTable>()), splitter(QStringLiteral(" \t"))
     {
-        scalars['0'] = QStringLiteral("0");
-        scalars['1'] = QStringLiteral("1");
-        scalars['x'] = QStringLiteral("x");
-        scalars['X'] = QStringLiteral("X");
-        scalars['z'] = QStringLiteral("z");
-        scalars['Z'] = QStringLiteral("Z");
     }
 
     void run()
     {
-        if (!readHeader())
-            return;
-        readValues();
+        if (readHeader())
+            readValues();
+        for (ChangeTrack *t : tracks)
+            t->squeeze();
+        stamps->shrink_to_fit();
     }
 
 private:
@@ -128,8 +90,17 @@ private:
 
     void declare(Element *element)
     {
-        element->sharePool(pool);
         stack.last()->addChild(element);
+    }
+
+    // Every variable of one code and kind lists the same changes.
+    void share(Element *element, std::shared_ptr<ChangeTrack> &slot)
+    {
+        if (!slot) {
+            slot = std::make_shared<ChangeTrack>(stamps);
+            tracks.push_back(slot.get());
+        }
+        element->changes = ChangeList(slot);
     }
 
     void readVariable()
@@ -146,11 +117,11 @@ private:
         if (size > 1 || type == QLatin1String("real") || type == QLatin1String("realtime")) {
             Bus *bus = new Bus(code, name, type, size);
             declare(bus);
-            entry.buses.append(bus);
+            share(bus, entry.buses);
         } else {
             Wave *wave = new Wave(code, name, type, size);
             declare(wave);
-            entry.waves.append(wave);
+            share(wave, entry.waves);
             file.waves.append(wave);
             file.waveIds.append(code);
         }
@@ -219,6 +190,7 @@ private:
                 break;
         }
         file.firstTime = decimal64(line + 1, tokenEnd(line, 1, length) - 1);
+        stamps->push_back(file.firstTime);
         return true;
     }
 
@@ -234,9 +206,13 @@ private:
                 const qint64 t = decimal64(line + 1, tokenEnd(line, 1, length) - 1);
                 // Times only grow; a stamp going back would leave the lists
                 // out of order, so reading stops before it.
-                if (t < now) {
+                if (t < now || stamps->size() >= maxStamps) {
                     file.lastTime = now;
                     return;
+                }
+                if (t != now) {
+                    stamps->push_back(t);
+                    stamp = quint32(stamps->size() - 1);
                 }
                 now = t;
                 break;
@@ -249,12 +225,12 @@ private:
                 const int start1 = end0 < length ? end0 + 1 : length;
                 const int end1 = tokenEnd(line, start1, length);
                 const VcdCodeTable::Entry *entry = codes.find(line + start1, end1 - start1);
-                if (!entry || entry->buses.isEmpty())
+                if (!entry || !entry->buses)
                     break;
-                ValueChange *change = (c == 'b' || c == 'B') ? pool->create(now, vectorValue(line + 1, end0 - 1))
-                                                             : pool->create(now, QString::fromUtf8(line, end0));
-                for (Element *e : entry->buses)
-                    e->changes.append(change);
+                if (c == 'b' || c == 'B')
+                    appendVector(entry->buses.get(), line + 1, end0 - 1);
+                else
+                    entry->buses->appendText(stamp, line, end0);
                 break;
             }
             case '0':
@@ -265,11 +241,8 @@ private:
             case 'Z': {
                 const int end0 = tokenEnd(line, 1, length);
                 const VcdCodeTable::Entry *entry = codes.find(line + 1, end0 - 1);
-                if (!entry || entry->waves.isEmpty())
-                    break;
-                ValueChange *change = pool->create(now, scalars[int(c)]);
-                for (Element *e : entry->waves)
-                    e->changes.append(change);
+                if (entry && entry->waves)
+                    entry->waves->appendScalar(stamp, c);
                 break;
             }
             default:
@@ -281,7 +254,7 @@ private:
 
     // Binary digits that fit in 32 bits become upper-case hex; anything else
     // (x, z, wider values, no digits) stays as written.
-    QString vectorValue(const char *d, int n)
+    void appendVector(ChangeTrack *track, const char *d, int n)
     {
         int k = 0;
         while (k < n && d[k] == '0')
@@ -297,18 +270,21 @@ private:
             value = (value << 1) | quint32(ch - '0');
         }
         if (binary && n - k <= 32)
-            return hex.text(value);
-        return QString::fromUtf8(d, n);
+            track->appendNumber(stamp, value);
+        else if (binary)
+            track->appendBits(stamp, d, n);
+        else
+            track->appendText(stamp, d, n);
     }
 
     VcdFile &file;
     VcdLineReader &reader;
-    std::shared_ptr<ChangePool> pool;
+    std::shared_ptr<StampTable> stamps;
+    quint32 stamp = 0; // index of the current time in stamps
     TextSplitter splitter;
     VcdCodeTable codes;
-    HexCache hex;
+    std::vector<ChangeTrack *> tracks;
     QList<Element *> stack;
-    QString scalars[128];
     const char *line = nullptr;
     int length = 0;
 };

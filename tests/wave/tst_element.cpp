@@ -52,6 +52,11 @@ private Q_SLOTS:
     void sharedRecordsAreDestroyedOnce();
     void copyDoesNotOwnChildren();
     void findValueCountsMatches();
+    void valuesSurviveTheStore_data();
+    void valuesSurviveTheStore();
+    void searchesMatchABruteForceWalk();
+    void recordsKeepTheirIdentity();
+    void writingToASharedListLeavesTheOtherAlone();
 };
 
 void TestElement::search_data()
@@ -190,7 +195,7 @@ void TestElement::visibleChangesStaysInsideTheList()
             continue;
         for (int i = 1; i < got.size(); ++i)
             QVERIFY(got.at(i - 1)->time < got.at(i)->time);
-        QVERIFY(e->changes.contains(got.first()));
+        QVERIFY(e->changes.toList().contains(got.first()));
         QCOMPARE(got.last(), e->changes.at(findChangeIndex(e->changes, qint64(to))));
         QVERIFY(got.size() <= 6000);
     }
@@ -348,6 +353,102 @@ void TestElement::findValueCountsMatches()
     QCOMPARE(e.findValue(0, 0, -1, 1, "A"), -1);   // case-sensitive
     // A walk that ends short starts again one later, count carried over.
     QCOMPARE(e.findValue(0, 0, -1, 4, "a"), 2);
+}
+
+void TestElement::valuesSurviveTheStore_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("scalars") << QStringList{"0", "1", "x", "X", "z", "Z"};
+    QTest::newRow("hex and digits") << QStringList{"A5", "0", "FFFFFFFF", "100000000000000000000000000000000", "x01z"};
+    QTest::newRow("reals") << QStringList{"r1.5", "r-2e-3", "RNaN"};
+    QTest::newRow("empty and odd texts")
+        << QStringList{"", "b", " ", QString(QChar(0)), QStringLiteral("\u00e9\u4e2d"), QString(QChar(0xd800)), QString(300, 'q')};
+}
+
+void TestElement::valuesSurviveTheStore()
+{
+    QFETCH(QStringList, values);
+    Element e;
+    for (int i = 0; i < values.size(); ++i)
+        e.addValue(i, values.at(i));
+    QCOMPARE(e.changes.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        QCOMPARE(e.valueAt(i), values.at(i));
+        QCOMPARE(e.changes.at(i)->value, values.at(i));
+        QCOMPARE(e.changes.at(i)->time, qint64(i));
+    }
+}
+
+void TestElement::searchesMatchABruteForceWalk()
+{
+    // Times with runs of equal stamps and steps of every size, over many
+    // checkpoint blocks.
+    Times times;
+    qint64 t = -50;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const int kind = int(random.bounded(4));
+        t += kind == 0 ? 0 : kind == 1 ? 1 : kind == 2 ? qint64(random.bounded(1000)) : qint64(random.bounded(1u << 30)) * 16;
+        times << t;
+    }
+    const auto e = elementWith(times);
+    auto naive = [&](qint64 at, int lo, int hi) {
+        const int upper = qMin(hi, times.size() - 1);
+        lo = qMax(lo, 0);
+        if (upper < 0 || lo > upper || at < times.at(lo))
+            return -1;
+        int found = lo;
+        for (int i = lo; i <= upper && times.at(i) <= at; ++i)
+            found = i;
+        return found;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const int pick = int(random.bounded(times.size()));
+        const qint64 at = times.at(pick) + qint64(random.bounded(3)) - 1;
+        const int lo = int(random.bounded(times.size()));
+        const int hi = lo + int(random.bounded(400));
+        QCOMPARE(findChangeIndex(e->changes, at), naive(at, 0, times.size() - 1));
+        QCOMPARE(findChangeIndexIn(e->changes, at, lo, hi), naive(at, lo, hi));
+        QCOMPARE(e->changes.timeAt(pick), times.at(pick));
+    }
+}
+
+void TestElement::recordsKeepTheirIdentity()
+{
+    Times times;
+    for (int i = 0; i < 300; ++i)
+        times << qint64(i) * 3;
+    const auto e = elementWith(times);
+    ValueChange *r = e->changes.at(130);
+    QCOMPARE(e->changes.at(130), r);
+    const QList<ValueChange *> range = e->changes.records(100, 200);
+    QCOMPARE(range.size(), 101);
+    QCOMPARE(range.at(30), r);
+    QCOMPARE(range.at(99), e->changes.at(199));
+    QCOMPARE(e->visibleChanges(390, 600, 1.0).first(), r);
+    int n = 0;
+    for (ValueChange *c : e->changes)
+        QCOMPARE(c, e->changes.at(n++));
+    QCOMPARE(n, 300);
+    QVERIFY(!e->changes.at(300));
+    QVERIFY(!e->changes.at(-1));
+}
+
+void TestElement::writingToASharedListLeavesTheOtherAlone()
+{
+    Element a;
+    a.addValue(0, "0");
+    a.addValue(10, "1");
+    Element b(a);
+    ValueChange *first = a.changes.at(0);
+    QVERIFY(b.changes.sharesTrackWith(a.changes));
+    b.addValue(20, "x");
+    QVERIFY(!b.changes.sharesTrackWith(a.changes));
+    QCOMPARE(a.changes.size(), 2);
+    QCOMPARE(b.changes.size(), 3);
+    QCOMPARE(b.changes.at(0), first); // records made before stay shared
+    QCOMPARE(b.valueAt(25), QStringLiteral("x"));
+    QCOMPARE(a.valueAt(25), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestElement)

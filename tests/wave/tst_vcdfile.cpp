@@ -220,6 +220,14 @@ void TestVcdFile::sameCodeSharesRecords()
     QCOMPARE(a->changes, b->changes); // the very same records
     QCOMPARE(find(f.root, {"b", "n"})->changes, find(f.root, {"c", "m"})->changes);
     QCOMPARE(f.waveIds, (QStringList{"!", "!"}));
+    QCOMPARE(a->changes.at(1), b->changes.at(1));
+    QCOMPARE(a->changes.at(1)->value, QStringLiteral("1"));
+
+    // Adding to one of them leaves the other as it was.
+    const_cast<Element *>(a)->addValue(9, "x");
+    QCOMPARE(a->valueAt(9), QStringLiteral("x"));
+    QCOMPARE(b->valueAt(9), QStringLiteral("1"));
+    QCOMPARE(a->changes.at(1), b->changes.at(1));
 }
 
 void TestVcdFile::wavesListInDeclarationOrder()

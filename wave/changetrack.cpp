@@ -1,0 +1,376 @@
+#include "changetrack.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int blockShift = 6; // 64 changes between checkpoints
+constexpr int blockSize = 1 << blockShift;
+
+enum Tag : unsigned { Scalar0 = 0, Number = 6, Utf8 = 7, Bits = 8, Utf16 = 9 };
+
+const char scalarChars[] = "01xXzZ";
+
+int scalarTag(QChar c)
+{
+    for (int i = 0; i < 6; ++i)
+        if (c == QLatin1Char(scalarChars[i]))
+            return i;
+    return -1;
+}
+
+// Literals, so a scalar value costs no allocation and no reference count.
+const QString &scalarText(unsigned tag)
+{
+    static const QString texts[6] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("x"),
+                                     QStringLiteral("X"), QStringLiteral("z"), QStringLiteral("Z")};
+    return texts[tag];
+}
+
+inline quint64 readVarint(const std::uint8_t *&p)
+{
+    quint64 v = 0;
+    int shift = 0;
+    std::uint8_t b;
+    do {
+        b = *p++;
+        v |= quint64(b & 0x7f) << shift;
+        shift += 7;
+    } while ((b & 0x80) && shift < 64);
+    return v;
+}
+
+QString hexText(quint32 value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    int n = 1;
+    while (n < 8 && (value >> (4 * n)) != 0)
+        ++n;
+    QString s(n, Qt::Uninitialized);
+    QChar *out = s.data();
+    for (int i = n - 1; i >= 0; --i, value >>= 4)
+        out[i] = QLatin1Char(digits[value & 0xf]);
+    return s;
+}
+
+} // namespace
+
+ChangeTrack::ChangeTrack(std::shared_ptr<StampTable> stamps)
+    : stamps(std::move(stamps))
+{
+}
+
+ChangeTrack::~ChangeTrack()
+{
+    std::free(bytes);
+}
+
+std::shared_ptr<ChangeTrack> ChangeTrack::clone(const std::shared_ptr<ChangeTrack> &self) const
+{
+    auto copy = std::make_shared<ChangeTrack>(stamps);
+    copy->reserve(used);
+    if (used)
+        std::memcpy(copy->bytes, bytes, used);
+    copy->used = used;
+    copy->checkpoints = checkpoints;
+    copy->count = count;
+    copy->lastStamp = lastStamp;
+    copy->made = made;
+    copy->base = self;
+    return copy;
+}
+
+void ChangeTrack::reserve(size_t more)
+{
+    if (used + more <= capacity)
+        return;
+    size_t wanted = std::max<size_t>({capacity + capacity / 2, used + more, 64});
+    void *grown = std::realloc(bytes, wanted);
+    if (!grown)
+        throw std::bad_alloc();
+    bytes = static_cast<std::uint8_t *>(grown);
+    capacity = wanted;
+}
+
+void ChangeTrack::putVarint(quint64 v)
+{
+    while (v >= 0x80) {
+        bytes[used++] = std::uint8_t(v | 0x80);
+        v >>= 7;
+    }
+    bytes[used++] = std::uint8_t(v);
+}
+
+bool ChangeTrack::beginChange(quint32 stamp, unsigned tag)
+{
+    if (count >= maxChanges)
+        return false;
+    reserve(11);
+    if ((count & (blockSize - 1)) == 0)
+        checkpoints.push_back({quint64(used), lastStamp, stamp});
+    putVarint((quint64(stamp - lastStamp) << 4) | tag);
+    lastStamp = stamp;
+    ++count;
+    return true;
+}
+
+void ChangeTrack::appendScalar(quint32 stamp, char value)
+{
+    const char *at = std::strchr(scalarChars, value);
+    if (value && at)
+        beginChange(stamp, unsigned(at - scalarChars));
+}
+
+void ChangeTrack::appendNumber(quint32 stamp, quint32 value)
+{
+    if (!beginChange(stamp, Number))
+        return;
+    reserve(5);
+    putVarint(value);
+}
+
+void ChangeTrack::appendBits(quint32 stamp, const char *digits, int n)
+{
+    if (!beginChange(stamp, Bits))
+        return;
+    const size_t packed = (size_t(n) + 7) / 8;
+    reserve(10 + packed);
+    putVarint(quint64(n));
+    std::uint8_t *out = bytes + used;
+    std::memset(out, 0, packed);
+    for (int i = 0; i < n; ++i)
+        if (digits[i] == '1')
+            out[i >> 3] |= std::uint8_t(0x80u >> (i & 7));
+    used += packed;
+}
+
+void ChangeTrack::appendText(quint32 stamp, const char *utf8, int n)
+{
+    if (!beginChange(stamp, Utf8))
+        return;
+    reserve(10 + size_t(n));
+    putVarint(quint64(n));
+    if (n)
+        std::memcpy(bytes + used, utf8, size_t(n));
+    used += size_t(n);
+}
+
+void ChangeTrack::append(qint64 time, const QString &value)
+{
+    if (stamps->empty() || stamps->back() != time)
+        stamps->push_back(time);
+    const quint32 stamp = quint32(stamps->size() - 1);
+    const int scalar = value.size() == 1 ? scalarTag(value.at(0)) : -1;
+    if (scalar >= 0) {
+        beginChange(stamp, unsigned(scalar));
+        return;
+    }
+    if (!beginChange(stamp, Utf16))
+        return;
+    const size_t n = size_t(value.size()) * sizeof(QChar);
+    reserve(10 + n);
+    putVarint(quint64(value.size()));
+    if (n)
+        std::memcpy(bytes + used, value.constData(), n);
+    used += n;
+}
+
+void ChangeTrack::appendRecord(ValueChange *record)
+{
+    const int before = count;
+    append(record->time, record->value);
+    if (count > before)
+        made[count - 1] = record;
+}
+
+void ChangeTrack::squeeze()
+{
+    if (used && used < capacity) {
+        if (void *shrunk = std::realloc(bytes, used)) {
+            bytes = static_cast<std::uint8_t *>(shrunk);
+            capacity = used;
+        }
+    }
+    checkpoints.shrink_to_fit();
+}
+
+ChangeTrack::Cursor ChangeTrack::cursorAt(int block) const
+{
+    const Checkpoint &cp = checkpoints[size_t(block)];
+    return Cursor{bytes + cp.offset, cp.base, block << blockShift};
+}
+
+void ChangeTrack::readHeader(Cursor &c, unsigned &tag) const
+{
+    const quint64 v = readVarint(c.p);
+    tag = unsigned(v & 0xf);
+    c.stamp += quint32(v >> 4);
+}
+
+void ChangeTrack::skipPayload(Cursor &c, unsigned tag) const
+{
+    switch (tag) {
+    case Number:
+        readVarint(c.p);
+        break;
+    case Utf8:
+        c.p += readVarint(c.p);
+        break;
+    case Bits:
+        c.p += (readVarint(c.p) + 7) / 8;
+        break;
+    case Utf16:
+        c.p += readVarint(c.p) * sizeof(QChar);
+        break;
+    default:
+        break;
+    }
+}
+
+QString ChangeTrack::value(const std::uint8_t *p, unsigned tag) const
+{
+    switch (tag) {
+    case Number:
+        return hexText(quint32(readVarint(p)));
+    case Utf8: {
+        const int n = int(readVarint(p));
+        return QString::fromUtf8(reinterpret_cast<const char *>(p), n);
+    }
+    case Bits: {
+        const int n = int(readVarint(p));
+        QString s(n, Qt::Uninitialized);
+        QChar *out = s.data();
+        for (int i = 0; i < n; ++i)
+            out[i] = QLatin1Char((p[i >> 3] & (0x80u >> (i & 7))) ? '1' : '0');
+        return s;
+    }
+    case Utf16: {
+        const int n = int(readVarint(p));
+        QString s(n, Qt::Uninitialized);
+        if (n)
+            std::memcpy(static_cast<void *>(s.data()), p, size_t(n) * sizeof(QChar));
+        return s;
+    }
+    default:
+        return tag < 6 ? scalarText(tag) : QString();
+    }
+}
+
+qint64 ChangeTrack::timeOf(quint32 stamp) const
+{
+    return (*stamps)[stamp];
+}
+
+qint64 ChangeTrack::timeAt(int i) const
+{
+    Cursor c = cursorAt(i >> blockShift);
+    unsigned tag;
+    for (;;) {
+        readHeader(c, tag);
+        if (c.index == i)
+            return timeOf(c.stamp);
+        skipPayload(c, tag);
+        ++c.index;
+    }
+}
+
+QString ChangeTrack::valueAt(int i) const
+{
+    Cursor c = cursorAt(i >> blockShift);
+    unsigned tag;
+    for (;;) {
+        readHeader(c, tag);
+        if (c.index == i)
+            return value(c.p, tag);
+        skipPayload(c, tag);
+        ++c.index;
+    }
+}
+
+ValueChange *ChangeTrack::record(int i)
+{
+    const auto found = made.find(i);
+    if (found != made.end())
+        return found->second;
+    Cursor c = cursorAt(i >> blockShift);
+    unsigned tag;
+    for (;;) {
+        readHeader(c, tag);
+        if (c.index == i)
+            break;
+        skipPayload(c, tag);
+        ++c.index;
+    }
+    if (!pool)
+        pool.reset(new ChangePool);
+    ValueChange *r = pool->create(timeOf(c.stamp), value(c.p, tag));
+    made.emplace(i, r);
+    return r;
+}
+
+void ChangeTrack::records(int from, int to, QList<ValueChange *> &out)
+{
+    from = std::max(from, 0);
+    to = std::min(to, count - 1);
+    if (from > to)
+        return;
+    out.reserve(out.size() + to - from + 1);
+    Cursor c = cursorAt(from >> blockShift);
+    unsigned tag;
+    for (; c.index <= to; ++c.index) {
+        readHeader(c, tag);
+        if (c.index >= from) {
+            const auto found = made.find(c.index);
+            if (found != made.end()) {
+                out.append(found->second);
+            } else {
+                if (!pool)
+                    pool.reset(new ChangePool);
+                ValueChange *r = pool->create(timeOf(c.stamp), value(c.p, tag));
+                made.emplace(c.index, r);
+                out.append(r);
+            }
+        }
+        skipPayload(c, tag);
+    }
+}
+
+int ChangeTrack::search(qint64 t, int lo, int hi) const
+{
+    const int upper = std::min(hi, count - 1);
+    if (upper < 0)
+        return -1;
+    lo = std::max(lo, 0);
+    if (lo > upper || t < timeAt(lo))
+        return -1;
+    if (t >= timeAt(upper))
+        return upper;
+    // The last block starting at or before t, then a walk inside it.
+    int first = lo >> blockShift;
+    int last = upper >> blockShift;
+    while (first < last) {
+        const int mid = first + (last - first + 1) / 2;
+        if (timeOf(checkpoints[size_t(mid)].stamp) <= t)
+            first = mid;
+        else
+            last = mid - 1;
+    }
+    Cursor c = cursorAt(first);
+    unsigned tag;
+    int found = lo;
+    for (; c.index < upper; ++c.index) {
+        readHeader(c, tag);
+        if (c.index >= lo) {
+            if (timeOf(c.stamp) > t)
+                break;
+            found = c.index;
+        }
+        skipPayload(c, tag);
+    }
+    return found;
+}
