@@ -401,10 +401,14 @@ QGraphicsItem *DesignDocument::fromText(const QString &text)
         const QDomElement child = node.toElement();
         if (child.isNull())
             continue;
+        // Only the last item is handed back; an earlier one would be lost.
+        QGraphicsItem *previous = root;
         if (child.tagName() == QLatin1String("Module"))
             readModule(nullptr, child);
         else if (child.tagName() == QLatin1String("Port"))
             readPort(nullptr, child);
+        if (previous && previous != root)
+            delete previous;
     }
     return root;
 }

@@ -517,6 +517,9 @@ void TestDesignDocument::fromText_data()
                            << int(Vymodule::Type) << "m";
     QTest::newRow("port") << "<Text><Port Name=\"clk\" Inout=\"input\" Side=\"left\" X=\"0\" Y=\"0\"/></Text>"
                           << int(Vyport::Type) << "clk";
+    QTest::newRow("two items: the last one, nothing leaks")
+            << "<Text><Port Name=\"a\" Side=\"left\" X=\"0\" Y=\"0\"/><Port Name=\"clk\" Side=\"left\" X=\"0\" Y=\"0\"/></Text>"
+            << int(Vyport::Type) << "clk";
     QTest::newRow("design file root") << "<!DOCTYPE Vyrex><Module Name=\"m\"/>" << 0 << "";
     QTest::newRow("empty Text") << "<Text/>" << 0 << "";
     QTest::newRow("garbage") << "Current/adder.model" << 0 << "";
