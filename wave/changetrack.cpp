@@ -97,14 +97,24 @@ void ChangeTrack::reserve(size_t more)
     capacity = wanted;
 }
 
-void ChangeTrack::putVarint(quint64 v)
-{
-    while (v >= 0x80) {
-        bytes[used++] = std::uint8_t(v | 0x80);
-        v >>= 7;
-    }
-    bytes[used++] = std::uint8_t(v);
-}
+const signed char ChangeTrack::scalarTags[256] = {
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    0,  1,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, // '0' '1'
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, 3,  -1, 5,  -1, -1, -1, -1, -1, // 'X' 'Z'
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, 2,  -1, 4,  -1, -1, -1, -1, -1, // 'x' 'z'
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+};
 
 bool ChangeTrack::beginChange(quint32 stamp, unsigned tag)
 {
@@ -117,13 +127,6 @@ bool ChangeTrack::beginChange(quint32 stamp, unsigned tag)
     lastStamp = stamp;
     ++count;
     return true;
-}
-
-void ChangeTrack::appendScalar(quint32 stamp, char value)
-{
-    const char *at = std::strchr(scalarChars, value);
-    if (value && at)
-        beginChange(stamp, unsigned(at - scalarChars));
 }
 
 void ChangeTrack::appendNumber(quint32 stamp, quint32 value)

@@ -30,7 +30,17 @@ public:
     std::shared_ptr<ChangeTrack> clone(const std::shared_ptr<ChangeTrack> &self) const;
 
     // Appending, with the index of the change's time in the stamp table.
-    void appendScalar(quint32 stamp, char value);           // 0 1 x X z Z
+    void appendScalar(quint32 stamp, char value)            // 0 1 x X z Z
+    {
+        const int tag = scalarTags[static_cast<unsigned char>(value)];
+        if (tag >= 0 && count < maxChanges && used + 11 <= capacity && (count & 63) != 0) {
+            putVarint((quint64(stamp - lastStamp) << 4) | unsigned(tag));
+            lastStamp = stamp;
+            ++count;
+        } else if (tag >= 0) {
+            beginChange(stamp, unsigned(tag));
+        }
+    }
     void appendNumber(quint32 stamp, quint32 value);        // shown as hex
     void appendBits(quint32 stamp, const char *digits, int n); // 0/1 digits kept as written
     void appendText(quint32 stamp, const char *utf8, int n);
@@ -65,7 +75,15 @@ private:
     };
 
     bool beginChange(quint32 stamp, unsigned tag);
-    void putVarint(quint64 v);
+    void putVarint(quint64 v)
+    {
+        while (v >= 0x80) {
+            bytes[used++] = std::uint8_t(v | 0x80);
+            v >>= 7;
+        }
+        bytes[used++] = std::uint8_t(v);
+    }
+    static const signed char scalarTags[256];
     void reserve(size_t more);
     Cursor cursorAt(int block) const;
     // Reads the change under the cursor; the payload is left for value().

@@ -33,7 +33,7 @@ void VcdLineReader::makeRoom()
     capacity = wanted;
 }
 
-bool VcdLineReader::next(const char *&line, int &length)
+bool VcdLineReader::nextSlow(const char *&line, int &length)
 {
     for (;;) {
         if (scan < end) {

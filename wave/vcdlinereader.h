@@ -14,9 +14,29 @@ public:
     ~VcdLineReader();
 
     // False once the input is used up (or cannot be read any further).
-    bool next(const char *&line, int &length);
+    bool next(const char *&line, int &length)
+    {
+        // Most lines of a dump are a few bytes long: look for the end by hand.
+        const char *data = buffer.get();
+        long long i = scan;
+        const long long stop = end < scan + 64 ? end : scan + 64;
+        for (; i < stop; ++i) {
+            if (data[i] == '\n') {
+                line = data + begin;
+                long long n = i - begin;
+                begin = scan = i + 1;
+                while (n > 0 && line[n - 1] == '\r')
+                    --n;
+                length = n > 0x7fffffff ? 0x7fffffff : int(n);
+                return true;
+            }
+        }
+        scan = i;
+        return nextSlow(line, length);
+    }
 
 private:
+    bool nextSlow(const char *&line, int &length);
     void makeRoom();
 
     QIODevice *device;

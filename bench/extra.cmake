@@ -1,0 +1,17 @@
+# libFuzzer target for VcdFile::load, built only with clang:
+#   cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+#         -DVYREX_BENCH=ON -DVYREX_FUZZ=ON -DVYREX_SANITIZE=ON -DVYREX_TESTS=OFF
+option(VYREX_FUZZ "Build the libFuzzer target for the VCD reader (clang only)" OFF)
+if(VYREX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(WARNING "VYREX_FUZZ needs clang; the fuzz target is not built")
+    else()
+        # Coverage feedback from the reader and the signal tree.
+        target_compile_options(vywave PRIVATE -fsanitize=fuzzer-no-link)
+        target_compile_options(vymodel PRIVATE -fsanitize=fuzzer-no-link)
+        add_executable(fuzz_vcdfile ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_vcdfile.cpp)
+        target_compile_options(fuzz_vcdfile PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz_vcdfile PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(fuzz_vcdfile PRIVATE vywave vymodel Qt5::Core)
+    endif()
+endif()
