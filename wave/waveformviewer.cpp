@@ -78,6 +78,7 @@ struct TraceBatch
     QVector<QLine> lines;
     QVector<QLine> zLines;
     QVector<QRect> xAreas;
+    QVector<QRect> bands;
     struct Label
     {
         QRect rect;
@@ -85,8 +86,23 @@ struct TraceBatch
     };
     QVector<Label> labels;
 
+    // Joins a band to the previous one when they touch.
+    void addBand(const QRect &band)
+    {
+        if (!bands.isEmpty() && bands.last().right() >= band.left() - 1)
+            bands.last().setRight(std::max(bands.last().right(), band.right()));
+        else
+            bands << band;
+    }
+
     void flush(QPainter &p, const WaveStyle &style)
     {
+        if (!bands.isEmpty()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QBrush(style.rowColor));
+            p.drawRects(bands.constData(), bands.size());
+            p.setBrush(Qt::NoBrush);
+        }
         if (!xAreas.isEmpty()) {
             p.setPen(Qt::NoPen);
             p.setBrush(QBrush(style.xColor, Qt::BrushStyle(style.fillStyle)));
@@ -500,6 +516,19 @@ void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, d
             batch.zLines << QLine(xa, middle, xb, middle);
     };
 
+    // Edges at most 2 px apart with plain levels between them cover a solid
+    // block of pixels: such a run is drawn as that one rectangle.
+    QVector<QLine> run;
+    int runFirst = 0, runLast = 0, runEdges = 0;
+    auto closeRun = [&]() {
+        if (runEdges >= 2)
+            batch.bands << cornerRect(runFirst - 1, high - 1, runLast, low);
+        else
+            batch.lines << run;
+        run.clear();
+        runEdges = 0;
+    };
+
     if (changes.size() == 1) {
         segment(changes.first()->value, x1, x2);
     } else if (x1 <= x2) {
@@ -509,14 +538,30 @@ void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, d
         for (int i = 1; i < changes.size(); ++i) {
             x = xAt(changes.at(i)->time);
             const QString &v = changes.at(i - 1)->value;
-            segment(v, xprev, x);
-            if (x > x1 && !isXValue(v) && !isZValue(v))
-                batch.lines << QLine(x, high, x, low);
+            const bool edge = x > x1 && !isXValue(v) && !isZValue(v);
+            const bool level = v == QLatin1String("1") || v == QLatin1String("0");
+            if (runEdges > 0 && edge && level && x - runLast <= 2) {
+                run << QLine(xprev, v == QLatin1String("1") ? high : low, x, v == QLatin1String("1") ? high : low);
+                run << QLine(x, high, x, low);
+                runLast = x;
+                ++runEdges;
+            } else {
+                if (runEdges > 0)
+                    closeRun();
+                segment(v, xprev, x);
+                if (edge) {
+                    run << QLine(x, high, x, low);
+                    runFirst = runLast = x;
+                    runEdges = 1;
+                }
+            }
             xprev = x;
             reached = i;
             if (x > x2)
                 break;
         }
+        if (runEdges > 0)
+            closeRun();
         if (x < x2)
             segment(changes.at(reached)->value, x, x2);
     }
@@ -557,6 +602,10 @@ void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, do
                 batch.xAreas << cornerRect(left, top, x, bottom);
             } else if (allZ) {
                 batch.zLines << QLine(left, middle, x, middle);
+            } else if (x > x1 && xprev >= x1 && x - xprev <= 2) {
+                // No room for slopes or text: a run of such hexagons reads
+                // as one band, drawn as one rectangle instead of six lines each.
+                batch.addBand(cornerRect(xprev, top - 1, x, bottom));
             } else {
                 int slope = 4;
                 const int c = (x > x1 ? 1 : 0) + (xprev >= x1 ? 1 : 0);

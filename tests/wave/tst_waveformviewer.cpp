@@ -344,6 +344,89 @@ private Q_SLOTS:
         QCOMPARE(rec.linesOf(QColor(Qt::green)).first().width, 3.0);
     }
 
+    // Edges 1 or 2 px apart cover a solid block: the run is one rectangle,
+    // with the same pixels as its lines.
+    void denseWaveRun()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        f.attach(0, 1000);
+        f.canvas.slotSetScale(1.0);
+        QVector<Change> changes = {{0, "0"}};
+        const char *level[2] = {"1", "0"};
+        for (int t = 100; t <= 110; ++t)
+            changes << Change{t, level[(t - 100) % 2]};
+        changes << Change{114, "0"} << Change{116, "1"} << Change{150, "0"};
+        f.addWave(changes);
+        PaintRecorder rec(W, H);
+        f.record(rec);
+        const QColor trace(Qt::darkGreen);
+        const int high = row0 + 6, low = row0 + 29;
+        QVERIFY(rec.hasRect(corners(99, high - 1, 110, low), trace));
+        for (int x = 100; x <= 110; ++x)
+            QVERIFY(!rec.hasLine(line(x, high, x, low), trace));
+        // 110 .. 114 is 4 px: the edge at 114 stands alone, then 114 and 116 pair up.
+        QVERIFY(rec.hasLine(line(0, low, 100, low), trace));
+        QVERIFY(rec.hasLine(line(110, high, 114, high), trace));
+        QVERIFY(rec.hasRect(corners(113, high - 1, 116, low), trace));
+        QVERIFY(rec.hasLine(line(116, high, 150, high), trace));
+        QVERIFY(rec.hasLine(line(150, high, 150, low), trace));
+
+        // The same pixels as the lines the run stands for.
+        QImage drawn(W, H, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::white);
+        {
+            QPainter p(&drawn);
+            f.canvas.paintWaves(p);
+        }
+        QImage expected(W, H, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.fillRect(corners(0, row0 + 1, W - 1, H - 1), Qt::lightGray);
+            p.setPen(QPen(QBrush(trace), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+            int xprev = 0;
+            for (int i = 1; i < changes.size(); ++i) {
+                const int x = int(changes.at(i).time);
+                const int y = QLatin1String(changes.at(i - 1).value) == QLatin1String("1") ? high : low;
+                p.drawLine(xprev, y, x, y);
+                p.drawLine(x, high, x, low);
+                xprev = x;
+            }
+            p.drawLine(xprev, low, W - 1, low);
+        }
+        const QRect area(90, row0 + 2, 80, 34); // below the ruler band
+        QCOMPARE(drawn.copy(area), expected.copy(area));
+    }
+
+    // Hexagons of 2 px or less leave no room for slopes or text and merge.
+    void denseBusRun()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        f.attach(0, 1000);
+        f.canvas.slotSetScale(1.0);
+        QVector<Change> changes = {{0, "0"}};
+        const char *values[3] = {"1", "2", "3"};
+        for (int t = 100; t <= 120; ++t)
+            changes << Change{t, values[t % 3]};
+        changes << Change{200, "FF"};
+        f.addBus(changes);
+        PaintRecorder rec(W, H);
+        f.record(rec);
+        const QColor trace(Qt::darkGreen);
+        const int top = row0 + 12, bottom = row0 + 29, middle = (top + bottom) / 2;
+        QVERIFY(rec.hasRect(corners(100, top - 1, 120, bottom), trace));
+        QVERIFY(rec.hasLine(line(96, top, 100, middle), trace));   // the wide one before closes normally
+        QVERIFY(rec.hasLine(line(120, middle, 124, top), trace));  // the one after opens normally
+        QVERIFY(rec.findText("0"));
+        QVERIFY(!rec.findText("2") && !rec.findText("3"));
+        QVERIFY(rec.findText("1")); // 120 .. 200
+        int lines = rec.linesOf(trace).size();
+        QVERIFY2(lines <= 20, qPrintable(QString::number(lines)));
+    }
+
     void rowColours()
     {
         Fixture f;
