@@ -64,8 +64,17 @@ QList<ValueChange *> Element::visibleChanges(double from, double to, double scal
         return changes.records(i, end);
     int previous = changes.search(f + g, i, end);
     result.append(changes.at(previous));
-    // Once the last change of the window is listed no later sample can add one.
-    for (qint64 t = f + 2 * g; t < e && previous != end; t += g) {
+    // Once the last change of the window is listed no later sample can add
+    // one. Samples that would land on the change already listed are skipped:
+    // the next one looked at is the first to reach the following change.
+    qint64 t = f + g;
+    while (previous != end) {
+        const qint64 next = changes.timeAt(previous + 1);
+        if (next >= e)
+            break; // a sample reaching it would lie past the window
+        t += next > t ? ((next - t + g - 1) / g) * g : g;
+        if (t >= e)
+            break;
         const int k = changes.search(t, previous, end);
         if (k != previous) {
             result.append(changes.at(k));

@@ -2,11 +2,16 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <cstring>
 
 VcdLineReader::VcdLineReader(QIODevice *device, int blockSize)
     : device(device), blockSize(blockSize)
 {
+    // A small file needs no large buffer.
+    const qint64 size = device->isSequential() ? -1 : device->size();
+    if (size >= 0 && size < blockSize)
+        this->blockSize = int(std::max<qint64>(size + 1, 65536));
 }
 
 VcdLineReader::~VcdLineReader() = default;

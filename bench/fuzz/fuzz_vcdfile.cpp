@@ -18,8 +18,12 @@ static void walk(const Element *e, const VcdFile &file)
         if (c->kind != 0) {
             c->valueAt(file.firstTime);
             c->valueAt(file.lastTime);
-            c->visibleChanges(double(file.firstTime), double(file.lastTime), 1.0);
-            c->visibleChanges(double(file.firstTime), double(file.lastTime) + 1e6, 0.001);
+            // As the canvas asks: about 1000 pixels over the whole span, and
+            // a zoomed-in window at the start.
+            const double span = double(file.lastTime) - double(file.firstTime) + 1;
+            c->visibleChanges(double(file.firstTime), double(file.lastTime), 1000.0 / span);
+            c->visibleChanges(double(file.firstTime), double(file.firstTime) + 100, 10.0);
+            c->visibleChanges(double(file.firstTime), 1e300, 1e-300);
             if (!c->changes.isEmpty()) {
                 c->changes.first();
                 c->changes.last();

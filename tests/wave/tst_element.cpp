@@ -30,6 +30,39 @@ Times timesOf(const QList<ValueChange *> &changes)
     return t;
 }
 
+// Every sample taken one after the other, as the thinning is defined.
+Times literalThinning(const Times &times, double from, double to, double scale)
+{
+    auto last = [&](qint64 t, int lo, int hi) {
+        int found = -1;
+        for (int i = lo; i <= hi && i < times.size() && times.at(i) <= t; ++i)
+            found = i;
+        return found;
+    };
+    Times out;
+    const qint64 f = qint64(from), e = qint64(to);
+    const int i = last(f, 0, times.size() - 1);
+    if (i < 0)
+        return out;
+    const int end = last(e, i, times.size() - 1);
+    const qint64 g = qint64(1.0 / scale);
+    if (g < 2) {
+        for (int k = i; k <= end; ++k)
+            out << times.at(k);
+        return out;
+    }
+    int previous = last(f + g, i, end);
+    out << times.at(previous);
+    for (qint64 t = f + 2 * g; t < e; t += g) {
+        const int k = last(t, previous, end);
+        if (k != previous)
+            out << times.at(k), previous = k;
+    }
+    if (end != previous)
+        out << times.at(end);
+    return out;
+}
+
 } // namespace
 
 class TestElement : public QObject
@@ -158,6 +191,12 @@ void TestElement::visibleChanges_data()
     // A window reaching far past the last change would take 10^15 samples
     // without stopping at the last change.
     QTest::newRow("stops at the last change") << Times{0, 5000, 9000} << 0.0 << 1e18 << 0.001 << Times{0, 5000, 9000};
+    // Samples that land on the change already listed are skipped, so a far
+    // change is reached in one step, not in 10^15.
+    QTest::newRow("far change reached without walking every sample")
+        << Times{0, 1000000000000000000LL} << 0.0 << 2e18 << 0.001 << Times{0, 1000000000000000000LL};
+    QTest::newRow("skipping keeps the thinning")
+        << Times{0, 1, 2, 50, 51, 52, 53, 54, 90, 1000} << 0.0 << 100.0 << 0.1 << Times{2, 50, 54, 90};
     QTest::newRow("huge window at tiny scale") << Times{0, 5000} << -1e300 << 1e300 << 1e-300 << Times{};
     QTest::newRow("NaN window") << Times{0, 5000} << qQNaN() << 100.0 << 1.0 << Times{};
 }
@@ -198,6 +237,7 @@ void TestElement::visibleChangesStaysInsideTheList()
         QVERIFY(e->changes.toList().contains(got.first()));
         QCOMPARE(got.last(), e->changes.at(findChangeIndex(e->changes, qint64(to))));
         QVERIFY(got.size() <= 6000);
+        QCOMPARE(timesOf(got), literalThinning(times, from, to, scale));
     }
 }
 
