@@ -103,34 +103,33 @@ void Vymodule::setName(const QString &name)
     setPropertyValueAt(NameRow, name);
 }
 
-Vymodule *Vymodule::findModule(const QString &name) const
+namespace {
+// The last item of the list whose Name equals name, or null.
+template <typename Item>
+Item *lastNamed(const QList<Item *> &items, const QString &name)
 {
-    Vymodule *found = nullptr;
-    for (Vymodule *block : modules) {
-        if (block->name() == name)
-            found = block;
+    Item *found = nullptr;
+    for (Item *item : items) {
+        if (item->name() == name)
+            found = item;
     }
     return found;
+}
+}
+
+Vymodule *Vymodule::findModule(const QString &name) const
+{
+    return lastNamed(modules, name);
 }
 
 Vyport *Vymodule::findPort(const QString &name) const
 {
-    Vyport *found = nullptr;
-    for (Vyport *port : ports) {
-        if (port->name() == name)
-            found = port;
-    }
-    return found;
+    return lastNamed(ports, name);
 }
 
 Vywire *Vymodule::findWire(const QString &name) const
 {
-    Vywire *found = nullptr;
-    for (Vywire *wire : wires) {
-        if (wire->name() == name)
-            found = wire;
-    }
-    return found;
+    return lastNamed(wires, name);
 }
 
 void Vymodule::removePort(int i)

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void resizeRelease();
     void previewPort_data();
     void previewPort();
+    void previewFollowsUnderPointer();
     void previewMovesIntoChild();
     void tooltipFromComment();
     void toolWordWithoutArea();
@@ -370,6 +371,29 @@ void TestVymodule::previewPort()
     mouseMoveHeld(view.viewport(), view.mapFromScene(-80, -80), Qt::NoButton);
     QVERIFY(!top->previewPort);
     QVERIFY(top->ports.isEmpty());
+}
+
+void TestVymodule::previewFollowsUnderPointer()
+{
+    QObject area;
+    area.setProperty("toolWord", "Port");
+    QGraphicsScene scene(-100, -100, 400, 400, &area);
+    QGraphicsView view(&scene);
+    view.resize(500, 500);
+    auto *top = new Vymodule("top", 100, 100);
+    scene.addItem(top);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(50, 2), Qt::NoButton);
+    QVERIFY(top->previewPort);
+    // The pointer is over the preview now; it keeps following along the edge
+    // and does not grow as a hovered port would.
+    mouseMoveHeld(view.viewport(), view.mapFromScene(53, 3), Qt::NoButton);
+    QCOMPARE(top->previewPort->pos(), QPointF(43, -10));
+    mouseMoveHeld(view.viewport(), view.mapFromScene(58, 4), Qt::NoButton);
+    QCOMPARE(top->previewPort->pos(), QPointF(48, -10));
+    QCOMPARE(top->previewPort->rect.size(), QSizeF(20, 20));
 }
 
 void TestVymodule::previewMovesIntoChild()

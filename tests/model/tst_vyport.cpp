@@ -208,6 +208,9 @@ void TestVyport::dragAlongEdge()
     const QPoint at = view.mapFromScene(45, 100);
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(port->mouseMode, 0);
+    // Two steps: the second starts from where the first one put the port.
+    mouseMoveHeld(view.viewport(), view.mapFromScene(45, 70));
+    QCOMPARE(port->pos(), QPointF(-10, 20));
     mouseMoveHeld(view.viewport(), view.mapFromScene(to));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(to));
     QCOMPARE(port->side, side);
