@@ -440,10 +440,6 @@ void WaveViewer::restoreTableView()
     QHeaderView *header = table->view->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    // A new model on the view resets its columns: hide the pointer again and
-    // keep the values column as the user left it.
-    table->view->setColumnHidden(2, true);
-    table->view->setColumnHidden(1, !valuesAction->isChecked());
     table->slotRowsInserted();
 }
 

@@ -559,6 +559,17 @@ private Q_SLOTS:
         QCOMPARE(v.model->rowCount(), 8);
     }
 
+    void quitOnlyHides()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        v.quitAction->trigger();
+        QVERIFY(!v.isVisible());
+        QCOMPARE(v.model->rowCount(), 8);
+        QVERIFY(v.vcdFile->root);
+    }
+
     // With more rows than fit, the table and the canvas scroll together and
     // the canvas draws the rows the table shows.
     void scrollTogether()
