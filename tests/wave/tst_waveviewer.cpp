@@ -559,6 +559,36 @@ private Q_SLOTS:
         QCOMPARE(v.model->rowCount(), 8);
     }
 
+    // A dump longer than the int range: the cursor and the values follow.
+    void timesPast32Bits()
+    {
+        const QString path = dir.filePath("long.vcd");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("$timescale 1ps $end\n$scope module top $end\n$var wire 1 ! a $end\n$upscope $end\n"
+                   "$enddefinitions $end\n#0\n0!\n#4000000000\n1!\n#6000000000\n0!\n");
+        file.close();
+        WaveViewer v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.open(path);
+        QCOMPARE(v.vcdFile->lastTime, qint64(6000000000));
+        clickItem(v, v.rootItem);
+        QCOMPARE(rowNames(v), QStringList({"a"}));
+        v.canvas->slotSetScale(0.001);
+        v.canvas->setStartTime(4500000000);
+        click(v.canvas->viewport(), QPoint(100, 40));
+        QCOMPARE(v.canvas->cursorTime, v.canvas->startTime() + 100000);
+        QVERIFY(v.canvas->cursorTime > 4500000000);
+        QCOMPARE(v.model->index(0, 1).data().toString(), QString("1"));
+        const qint64 before = v.canvas->cursorTime;
+        v.forwardAction->trigger();
+        QCOMPARE(v.canvas->cursorTime, before + 5);
+        // A tenth of the width from the left edge, to a step of the scroll bar.
+        const qint64 offset = v.canvas->cursorTime - v.canvas->startTime() - v.canvas->timeSpan(0.1);
+        QVERIFY(offset >= 0 && offset < v.canvas->scrollUnit);
+    }
+
     void quitOnlyHides()
     {
         WaveViewer v;
