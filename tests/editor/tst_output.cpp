@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTextBlock>
 
+#include <signal.h>
+
 #include "output.h"
 #include "platform.h"
 #include "textedit.h"
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void messages();
     void helperOutput_data();
     void helperOutput();
+    void characterSplitAcrossChunks();
     void localBinFolder();
     void startFailures_data();
     void startFailures();
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void standardInputIsClosed();
     void compileAndRun();
     void stopTestbenchFinishes();
+    void closedWhileRunning();
     void startupPage_data();
     void startupPage();
 
@@ -149,8 +153,6 @@ void TestOutput::helperOutput_data()
     QTest::newRow("quoted argument") << "args \"two words\" x" << QStringList{"[two words]", "[x]"} << QStringList{};
     QTest::newRow("no shell") << "args $HOME;ls|x `id`" << QStringList{"[$HOME;ls|x]", "[`id`]"} << QStringList{};
     QTest::newRow("markup stays text") << "out:a<b>c</b>&amp;" << QStringList{"a<b>c</b>&amp;"} << QStringList{};
-    QTest::newRow("character split across chunks") << "raw:caf\\xC3 sleep:300 raw:\\xA9!\\n" << QStringList{"caf", "\u00e9!"}
-                                                   << QStringList{};
 }
 
 void TestOutput::helperOutput()
@@ -164,6 +166,17 @@ void TestOutput::helperOutput()
         QCOMPARE(shownLines(output.textEdit()), lines);
     if (!paragraphs.isEmpty())
         QCOMPARE(::paragraphs(output.textEdit()), paragraphs);
+    QVERIFY(!output.textEdit()->toPlainText().contains(QChar(0xfffd)));
+}
+
+void TestOutput::characterSplitAcrossChunks()
+{
+    // The child writes the two bytes of one character 300 ms apart. Mostly
+    // they arrive as two chunks (two paragraphs); a busy machine may read
+    // them as one. Either way the character must come out whole.
+    Output output;
+    QVERIFY(runToEnd(output, "<" + helper + " raw:caf\\xC3 sleep:300 raw:\\xA9!\\n"));
+    QCOMPARE(shownLines(output.textEdit()).join(QString()), QString("caf\u00e9!"));
     QVERIFY(!output.textEdit()->toPlainText().contains(QChar(0xfffd)));
 }
 
@@ -300,6 +313,22 @@ void TestOutput::stopTestbenchFinishes()
 
     QVERIFY(runToEnd(output, "<" + helper + " out:next"));
     QCOMPARE(shownLines(output.textEdit()).last(), QString("next"));
+}
+
+void TestOutput::closedWhileRunning()
+{
+    // The dock goes while its child still runs with output not yet read.
+    auto *output = new Output;
+    output->recieve("<" + helper + " out:pending sleep:20000");
+    QVERIFY(output->childProcess()->waitForStarted(5000));
+    const qint64 pid = output->childProcess()->processId();
+    QVERIFY(pid > 0);
+    QTest::qSleep(300);
+    QElapsedTimer clock;
+    clock.start();
+    delete output;
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(::kill(pid_t(pid), 0), -1); // ended and reaped
 }
 
 // A one-page web server on the loopback address.
