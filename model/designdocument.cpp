@@ -15,6 +15,8 @@
 #include <QTextStream>
 #include <QVector>
 
+#include <cmath>
+
 namespace {
 
 const QString PathSeparators = QStringLiteral("#~@>.");
@@ -189,7 +191,7 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     const double y = half + element.attribute(QStringLiteral("Y")).toDouble() * ph;
     // Round: the fraction times the block size lands a hair below a whole
     // number as often as above it, and the snap below truncates.
-    port->setPos(qRound(x), qRound(y));
+    port->setPos(std::round(x), std::round(y));
     port->side = element.attribute(QStringLiteral("Side"));
     readProperties(port, element);
     if (block)
@@ -350,7 +352,7 @@ void DesignDocument::writePort(Vyport *port, QDomElement *parentElement)
         const QString name = port->propertyNameAt(row);
         e.setAttribute(name, xmlSafe(port->propertyValueAt(row), name + QStringLiteral(" of ") + port->name()));
     }
-    e.setAttribute(QStringLiteral("Side"), port->side);
+    e.setAttribute(QStringLiteral("Side"), xmlSafe(port->side, QStringLiteral("Side of ") + port->name()));
     appendElement(e, parentElement, QString());
 }
 
@@ -361,8 +363,9 @@ void DesignDocument::writeWire(Vywire *wire, QDomElement *parentElement)
         return;
     }
     QDomElement e = doc.createElement(QStringLiteral("Wire"));
-    e.setAttribute(QStringLiteral("From"), itemPath(wire->fromPort));
-    e.setAttribute(QStringLiteral("To"), itemPath(wire->toPort));
+    // The ends hold the ports' names: filtered alike, they still match.
+    e.setAttribute(QStringLiteral("From"), xmlSafe(itemPath(wire->fromPort), QStringLiteral("From of ") + wire->name()));
+    e.setAttribute(QStringLiteral("To"), xmlSafe(itemPath(wire->toPort), QStringLiteral("To of ") + wire->name()));
     for (int row = 0; row < wire->propertyCount(); ++row) {
         const QString name = wire->propertyNameAt(row);
         e.setAttribute(name, xmlSafe(wire->propertyValueAt(row), name + QStringLiteral(" of ") + wire->name()));
@@ -385,6 +388,7 @@ QString DesignDocument::toText(QGraphicsItem *item)
 
 QGraphicsItem *DesignDocument::fromText(const QString &text)
 {
+    QGraphicsItem *const given = root;
     QString message;
     int atLine = 0;
     int atColumn = 0;
@@ -401,13 +405,14 @@ QGraphicsItem *DesignDocument::fromText(const QString &text)
         const QDomElement child = node.toElement();
         if (child.isNull())
             continue;
-        // Only the last item is handed back; an earlier one would be lost.
+        // Only the last item is handed back; an earlier one read here would be
+        // lost. A root given to the constructor is the caller's and stays.
         QGraphicsItem *previous = root;
         if (child.tagName() == QLatin1String("Module"))
             readModule(nullptr, child);
         else if (child.tagName() == QLatin1String("Port"))
             readPort(nullptr, child);
-        if (previous && previous != root)
+        if (previous && previous != root && previous != given)
             delete previous;
     }
     return root;

@@ -1,11 +1,13 @@
 #include <QDomDocument>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "designdocument.h"
+#include "designtree.h"
 #include "globals.h"
 #include "mousemove.h"
 #include "vymodule.h"
@@ -36,59 +38,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QString visible(QString text)
-{
-    return text.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r").replace('\t', "\\t");
-}
-
-void dumpElement(const QDomElement &e, int depth, QString &out)
-{
-    QStringList attrs;
-    const QDomNamedNodeMap map = e.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr a = map.item(i).toAttr();
-        attrs << a.name() + "=\"" + visible(a.value()) + '"';
-    }
-    attrs.sort();
-    out += QString(depth, ' ') + '<' + e.tagName() + ' ' + attrs.join(' ') + ">\n";
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        dumpElement(c, depth + 1, out);
-}
-
-// The parsed tree as text: attribute order is not stable between runs, so
-// files are compared by their trees, never by their bytes.
-QString tree(const QDomDocument &doc)
-{
-    QString out = "doctype " + doc.doctype().name() + '\n';
-    dumpElement(doc.documentElement(), 0, out);
-    return out;
-}
-
-QString fileTree(const QString &path)
-{
-    QDomDocument doc;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
-        return "unreadable " + path;
-    return tree(doc);
-}
-
-QString textTree(const QString &text)
-{
-    QDomDocument doc;
-    if (!doc.setContent(text))
-        return "unreadable";
-    return tree(doc);
-}
-
-Vymodule *readDesign(const QString &path)
-{
-    DesignDocument d;
-    if (!d.open(path))
-        return nullptr;
-    d.readModule(nullptr, d.element);
-    return qgraphicsitem_cast<Vymodule *>(d.root);
-}
+using namespace DesignTree;
 
 bool saveDesign(Vymodule *top, const QString &path)
 {
@@ -171,6 +121,7 @@ private Q_SLOTS:
     void writtenForm();
     void numberFormats();
     void controlCharactersLeftOut();
+    void controlCharacterInANameKeepsTheWire();
     void portPositions_data();
     void portPositions();
     void itemPath_data();
@@ -182,6 +133,9 @@ private Q_SLOTS:
     void readModel();
     void fromText_data();
     void fromText();
+    void fromTextLeavesTheGivenRoot();
+    void farPortStaysOnItsBlock_data();
+    void farPortStaysOnItsBlock();
     void clipboardRoundTrip();
     void hoverAndPreviewNotWritten();
     void refreshRenamedPort();
@@ -312,6 +266,28 @@ void TestDesignDocument::controlCharactersLeftOut()
     Vymodule *back = readDesign(dir.filePath("c.model"));
     QVERIFY(back);
     QCOMPARE(back->propertyValue("Code"), QString("abc\td\r\n") + QString::fromUtf8("é😀"));
+    delete back;
+}
+
+void TestDesignDocument::controlCharacterInANameKeepsTheWire()
+{
+    // The wire ends carry the port's name too; they must not break the file.
+    auto *top = new Vymodule("top", 300, 200);
+    Vyport *a = addPort(top, QString("a") + QChar(2) + "b", "left", -10, 50);
+    auto *child = new Vymodule("u1", 100, 100, top);
+    Vyport *c = addPort(child, "c", "left", -10, 40);
+    auto *w = new Vywire(a, c);
+    w->setPropertyValueAt(Vywire::NameRow, "w");
+    QTemporaryDir dir;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Characters that a design file cannot hold were left out"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Characters that a design file cannot hold were left out"));
+    QVERIFY(saveDesign(top, dir.filePath("n.model")));
+    delete top;
+    Vymodule *back = readDesign(dir.filePath("n.model"));
+    QVERIFY(back);
+    QVERIFY(back->findPort("ab"));
+    QCOMPARE(back->wires.size(), 1);
+    QCOMPARE(back->wires[0]->fromPort, back->findPort("ab"));
     delete back;
 }
 
@@ -550,6 +526,49 @@ void TestDesignDocument::fromText()
         QCOMPARE(p->side, QString("left"));
         delete p;
     }
+}
+
+void TestDesignDocument::fromTextLeavesTheGivenRoot()
+{
+    // Only items read from the text are the reader's to free.
+    auto *mine = new Vymodule("mine", 100, 100);
+    QPointer<Vymodule> alive(mine);
+    DesignDocument d(mine);
+    QGraphicsItem *item = d.fromText("<Text><Port Name=\"a\"/><Port Name=\"b\"/></Text>");
+    QVERIFY(alive);
+    QVERIFY(item && item != mine);
+    QCOMPARE(qgraphicsitem_cast<Vyport *>(item)->name(), QString("b"));
+    delete item;
+    delete mine;
+}
+
+void TestDesignDocument::farPortStaysOnItsBlock_data()
+{
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::addColumn<QString>("seated");
+    QTest::newRow("left, far down") << "left" << "-0.1" << "1e12" << "bottom";
+    QTest::newRow("top, far right") << "top" << "1e12" << "-0.1" << "right";
+    QTest::newRow("left, far up") << "left" << "-0.1" << "-1e12" << "top";
+}
+
+void TestDesignDocument::farPortStaysOnItsBlock()
+{
+    // A place far beyond the block turns the port round the nearer corner.
+    QFETCH(QString, side);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    QFETCH(QString, seated);
+    DesignDocument d;
+    const QString text = QString("<Text><Module Name=\"m\" Width=\"100\" Height=\"100\"><Port Name=\"p\" Side=\"%1\""
+                                 " X=\"%2\" Y=\"%3\"/></Module></Text>").arg(side, x, y);
+    auto *m = qgraphicsitem_cast<Vymodule *>(d.fromText(text));
+    QVERIFY(m);
+    QCOMPARE(m->ports.size(), 1);
+    QCOMPARE(m->ports[0]->side, seated);
+    QVERIFY(QRectF(-20, -20, 140, 140).contains(m->ports[0]->pos()));
+    delete m;
 }
 
 void TestDesignDocument::clipboardRoundTrip()

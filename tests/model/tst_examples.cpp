@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "designdocument.h"
+#include "designtree.h"
 #include "examplebuilder.h"
 #include "globals.h"
 #include "vymodule.h"
@@ -16,37 +17,7 @@ namespace {
 
 const QString Project = QStringLiteral(VY_TEST_DATA "/../../examples/counter_demo");
 
-void dumpElement(const QDomElement &e, int depth, QString &out)
-{
-    QStringList attrs;
-    const QDomNamedNodeMap map = e.attributes();
-    for (int i = 0; i < map.count(); ++i)
-        attrs << map.item(i).toAttr().name() + "=\"" + map.item(i).toAttr().value() + '"';
-    attrs.sort();
-    out += QString(depth, ' ') + '<' + e.tagName() + ' ' + attrs.join(' ') + ">\n";
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        dumpElement(c, depth + 1, out);
-}
-
-QString fileTree(const QString &path)
-{
-    QDomDocument doc;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
-        return "unreadable " + path;
-    QString out = "doctype " + doc.doctype().name() + '\n';
-    dumpElement(doc.documentElement(), 0, out);
-    return out;
-}
-
-Vymodule *readDesign(const QString &path)
-{
-    DesignDocument d;
-    if (!d.open(path))
-        return nullptr;
-    d.readModule(nullptr, d.element);
-    return qgraphicsitem_cast<Vymodule *>(d.root);
-}
+using namespace DesignTree;
 
 int wireElements(const QString &path)
 {
