@@ -17,6 +17,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void benchSimulates();
+    void topInputOnSharedChildPort_data();
+    void topInputOnSharedChildPort();
     void everyFixtureCompiles_data();
     void everyFixtureCompiles();
     void examples_data();
@@ -259,6 +261,61 @@ void TestVerilogSim::benchSimulates()
     QVERIFY(dump.contains("$scope module tb $end"));
     QVERIFY(dump.contains(" y3 [7:0] $end") || dump.contains(" y3 $end"));
     QVERIFY(dump.contains("#8000"));
+}
+
+void TestVerilogSim::topInputOnSharedChildPort_data()
+{
+    QTest::addColumn<bool>("outputFirst");
+    QTest::newRow("input wire drawn first") << false;
+    QTest::newRow("output wire drawn first") << true;
+}
+
+// The top input a feeds the child input u1.i, which is wired on to the top
+// output y as well: y follows a, and u1 sees a.
+void TestVerilogSim::topInputOnSharedChildPort()
+{
+    QFETCH(bool, outputFirst);
+    const QString dir = project->path() + "/";
+    Vymodule *inv = makeBlock("inv4");
+    makePort(inv, "i", "input", "4");
+    makePort(inv, "o", "output", "4");
+    inv->setPropertyValue("Code", "assign o = ~i;");
+    save(inv, dir + "inv4.model");
+
+    Vymodule *top = makeBlock("top");
+    Vyport *a = makePort(top, "a", "input", "4");
+    Vyport *y = makePort(top, "y", "output", "4");
+    Vyport *n = makePort(top, "n", "output", "4");
+    Vymodule *u1 = makeModel("u1", top, "inv4", "Current/inv4.model");
+    Vyport *i = makePort(u1, "i", "input", "4");
+    if (outputFirst)
+        makeWire(i, y);
+    makeWire(a, i);
+    if (!outputFirst)
+        makeWire(i, y);
+    makeWire(makePort(u1, "o", "output", "4"), n);
+    save(top, dir + "top.model");
+
+    Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+    Vymodule *dut = makeModel("dut", tb, "top", "Current/top.model");
+    makeWire(makePort(tb, "a", "output", "4", "reg"), makePort(dut, "a", "input", "4"));
+    makeWire(makePort(dut, "y", "output", "4"), makePort(tb, "y", "input", "4"));
+    makeWire(makePort(dut, "n", "output", "4"), makePort(tb, "n", "input", "4"));
+    tb->setPropertyValue("Code", "initial begin\n"
+                                 "\ta = 5;\n"
+                                 "\t#1 $display(\"y=%0d n=%0d\", y, n);\n"
+                                 "\t$finish;\n"
+                                 "end");
+    save(tb, dir + "tb.test");
+
+    generate("Current/tb.test");
+    int code = 0;
+    const QString program = project->path() + "/tb.vvp";
+    const QString log = compile(program, &code);
+    QVERIFY2(code == 0, qPrintable(log));
+    const QString out = simulate(program, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains("y=5 n=10\n"), qPrintable(out));
 }
 
 void TestVerilogSim::everyFixtureCompiles_data()

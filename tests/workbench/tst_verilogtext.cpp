@@ -408,6 +408,14 @@ void TestVerilogText::internalWires_data()
     QTest::newRow("child output to two top outputs") << "twotops"
                                                      << "\twire [7:0] u1_y;\n\tassign y1 = u1_y;\n"
                                                         "\tassign y2 = u1_y;\n\n";
+    // A top input drives the child port; the output reads the net the
+    // instance connects there, whichever wire was drawn first.
+    QTest::newRow("top input and top output on one child input")
+        << "inputshared" << "\twire [7:0] top_y;\n\tassign top_y = a;\n\tassign y = top_y;\n\n";
+    QTest::newRow("the same, output wire drawn first")
+        << "outputshared" << "\twire [7:0] top_a;\n\tassign y = top_a;\n\tassign top_a = a;\n\n";
+    QTest::newRow("top input and a child load on one child input")
+        << "inputload" << "\twire [7:0] u1_a;\n\tassign u1_a = a;\n\n";
 }
 
 void TestVerilogText::internalWires()
@@ -434,6 +442,15 @@ void TestVerilogText::internalWires()
     } else if (design == "twotops") {
         makeWire(u1y, makePort(top.get(), "y1", "output", "8"));
         makeWire(u1y, makePort(top.get(), "y2", "output", "8"));
+    } else if (design == "inputshared") {
+        makeWire(a, u1a);
+        makeWire(u1a, makePort(top.get(), "y", "output", "8"));
+    } else if (design == "outputshared") {
+        makeWire(u1a, makePort(top.get(), "y", "output", "8"));
+        makeWire(a, u1a);
+    } else if (design == "inputload") {
+        makeWire(a, u1a);
+        makeWire(u1a, u2a);
     }
     Verilog v;
     QCOMPARE(section([&](QTextStream &out) { v.internalWires(top.get(), out); }), lines);
