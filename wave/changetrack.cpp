@@ -13,6 +13,10 @@ constexpr int blockShift = 6; // 64 changes between checkpoints
 constexpr int blockSize = 1 << blockShift;
 
 enum Tag : unsigned { Scalar0 = 0, Number = 6, Utf8 = 7, Bits = 8, Utf16 = 9 };
+// A header of exactly 15 (tag 15, no step) is never a change: go on in the next chunk.
+constexpr std::uint8_t jumpByte = 0x0f;
+constexpr size_t firstChunk = 256;
+constexpr size_t largestChunk = 65536;
 
 const char scalarChars[] = "01xXzZ";
 
@@ -67,16 +71,24 @@ ChangeTrack::ChangeTrack(std::shared_ptr<StampTable> stamps)
 
 ChangeTrack::~ChangeTrack()
 {
-    std::free(bytes);
+    for (const Chunk &c : chunks)
+        std::free(c.data);
 }
 
 std::shared_ptr<ChangeTrack> ChangeTrack::clone(const std::shared_ptr<ChangeTrack> &self) const
 {
     auto copy = std::make_shared<ChangeTrack>(stamps);
-    copy->reserve(used);
-    if (used)
-        std::memcpy(copy->bytes, bytes, used);
-    copy->used = used;
+    for (const Chunk &c : chunks) {
+        Chunk d{static_cast<std::uint8_t *>(std::malloc(c.size)), c.size};
+        if (!d.data)
+            throw std::bad_alloc();
+        std::memcpy(d.data, c.data, c.size);
+        copy->chunks.push_back(d);
+    }
+    if (!chunks.empty()) {
+        copy->out = copy->chunks.back().data + (out - chunks.back().data);
+        copy->limit = copy->chunks.back().data + (limit - chunks.back().data);
+    }
     copy->checkpoints = checkpoints;
     copy->count = count;
     copy->lastStamp = lastStamp;
@@ -85,16 +97,22 @@ std::shared_ptr<ChangeTrack> ChangeTrack::clone(const std::shared_ptr<ChangeTrac
     return copy;
 }
 
-void ChangeTrack::reserve(size_t more)
+void ChangeTrack::room(size_t n)
 {
-    if (used + more <= capacity)
+    if (out && size_t(limit - out) >= n)
         return;
-    size_t wanted = std::max<size_t>({capacity + capacity / 2, used + more, 64});
-    void *grown = std::realloc(bytes, wanted);
-    if (!grown)
+    if (out)
+        *out = jumpByte;
+    // Chunks grow up to a fixed size and never move, so nothing is copied
+    // and the heap stays in one piece while a dump is read.
+    size_t size = chunks.empty() ? firstChunk : std::min(chunks.back().size * 2, largestChunk);
+    size = std::max(size, n + 1);
+    Chunk c{static_cast<std::uint8_t *>(std::malloc(size)), size};
+    if (!c.data)
         throw std::bad_alloc();
-    bytes = static_cast<std::uint8_t *>(grown);
-    capacity = wanted;
+    chunks.push_back(c);
+    out = c.data;
+    limit = c.data + size - 1;
 }
 
 const signed char ChangeTrack::scalarTags[256] = {
@@ -116,13 +134,13 @@ const signed char ChangeTrack::scalarTags[256] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
 };
 
-bool ChangeTrack::beginChange(quint32 stamp, unsigned tag)
+bool ChangeTrack::beginChange(quint32 stamp, unsigned tag, size_t payload)
 {
     if (count >= maxChanges)
         return false;
-    reserve(11);
+    room(11 + payload);
     if ((count & (blockSize - 1)) == 0)
-        checkpoints.push_back({quint64(used), lastStamp, stamp});
+        checkpoints.push_back({quint32(chunks.size() - 1), quint32(out - chunks.back().data), lastStamp, stamp});
     putVarint((quint64(stamp - lastStamp) << 4) | tag);
     lastStamp = stamp;
     ++count;
@@ -131,36 +149,32 @@ bool ChangeTrack::beginChange(quint32 stamp, unsigned tag)
 
 void ChangeTrack::appendNumber(quint32 stamp, quint32 value)
 {
-    if (!beginChange(stamp, Number))
+    if (!beginChange(stamp, Number, 5))
         return;
-    reserve(5);
     putVarint(value);
 }
 
 void ChangeTrack::appendBits(quint32 stamp, const char *digits, int n)
 {
-    if (!beginChange(stamp, Bits))
-        return;
     const size_t packed = (size_t(n) + 7) / 8;
-    reserve(10 + packed);
+    if (!beginChange(stamp, Bits, 10 + packed))
+        return;
     putVarint(quint64(n));
-    std::uint8_t *out = bytes + used;
     std::memset(out, 0, packed);
     for (int i = 0; i < n; ++i)
         if (digits[i] == '1')
             out[i >> 3] |= std::uint8_t(0x80u >> (i & 7));
-    used += packed;
+    out += packed;
 }
 
 void ChangeTrack::appendText(quint32 stamp, const char *utf8, int n)
 {
-    if (!beginChange(stamp, Utf8))
+    if (!beginChange(stamp, Utf8, 10 + size_t(n)))
         return;
-    reserve(10 + size_t(n));
     putVarint(quint64(n));
     if (n)
-        std::memcpy(bytes + used, utf8, size_t(n));
-    used += size_t(n);
+        std::memcpy(out, utf8, size_t(n));
+    out += n;
 }
 
 void ChangeTrack::append(qint64 time, const QString &value)
@@ -173,14 +187,13 @@ void ChangeTrack::append(qint64 time, const QString &value)
         beginChange(stamp, unsigned(scalar));
         return;
     }
-    if (!beginChange(stamp, Utf16))
-        return;
     const size_t n = size_t(value.size()) * sizeof(QChar);
-    reserve(10 + n);
+    if (!beginChange(stamp, Utf16, 10 + n))
+        return;
     putVarint(quint64(value.size()));
     if (n)
-        std::memcpy(bytes + used, value.constData(), n);
-    used += n;
+        std::memcpy(out, value.constData(), n);
+    out += n;
 }
 
 void ChangeTrack::appendRecord(ValueChange *record)
@@ -193,23 +206,33 @@ void ChangeTrack::appendRecord(ValueChange *record)
 
 void ChangeTrack::squeeze()
 {
-    if (used && used < capacity) {
-        if (void *shrunk = std::realloc(bytes, used)) {
-            bytes = static_cast<std::uint8_t *>(shrunk);
-            capacity = used;
-        }
-    }
     checkpoints.shrink_to_fit();
+    if (chunks.empty())
+        return;
+    // The last chunk keeps its data and the byte for a later jump.
+    Chunk &last = chunks.back();
+    const size_t keep = size_t(out - last.data) + 12;
+    if (keep >= last.size)
+        return;
+    if (void *shrunk = std::realloc(last.data, keep)) {
+        const size_t at = size_t(out - last.data);
+        last.data = static_cast<std::uint8_t *>(shrunk);
+        last.size = keep;
+        out = last.data + at;
+        limit = last.data + keep - 1;
+    }
 }
 
 ChangeTrack::Cursor ChangeTrack::cursorAt(int block) const
 {
     const Checkpoint &cp = checkpoints[size_t(block)];
-    return Cursor{bytes + cp.offset, cp.base, block << blockShift};
+    return Cursor{chunks[cp.chunk].data + cp.offset, cp.chunk, cp.base, block << blockShift};
 }
 
 void ChangeTrack::readHeader(Cursor &c, unsigned &tag) const
 {
+    if (*c.p == jumpByte)
+        c.p = chunks[++c.chunk].data;
     const quint64 v = readVarint(c.p);
     tag = unsigned(v & 0xf);
     c.stamp += quint32(v >> 4);

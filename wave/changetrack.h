@@ -33,7 +33,7 @@ public:
     void appendScalar(quint32 stamp, char value)            // 0 1 x X z Z
     {
         const int tag = scalarTags[static_cast<unsigned char>(value)];
-        if (tag >= 0 && count < maxChanges && used + 11 <= capacity && (count & 63) != 0) {
+        if (tag >= 0 && count < maxChanges && limit - out >= 11 && (count & 63) != 0) {
             putVarint((quint64(stamp - lastStamp) << 4) | unsigned(tag));
             lastStamp = stamp;
             ++count;
@@ -61,30 +61,39 @@ public:
     static constexpr int maxChanges = 0x7ffffff0;
 
 private:
+    // Changes never straddle chunks; a lone jump byte ends a chunk's data.
+    struct Chunk
+    {
+        std::uint8_t *data;
+        size_t size;
+    };
     struct Checkpoint
     {
-        quint64 offset;   // first byte of the block
+        quint32 chunk;    // where the block's first change lies
+        quint32 offset;
         quint32 base;     // stamp of the change before the block
         quint32 stamp;    // stamp of the block's first change
     };
     struct Cursor
     {
         const std::uint8_t *p;
+        quint32 chunk;
         quint32 stamp;
         int index;
     };
 
-    bool beginChange(quint32 stamp, unsigned tag);
+    // Room for a change of up to n bytes; false when the track is full.
+    bool beginChange(quint32 stamp, unsigned tag, size_t payload = 0);
+    void room(size_t n);
     void putVarint(quint64 v)
     {
         while (v >= 0x80) {
-            bytes[used++] = std::uint8_t(v | 0x80);
+            *out++ = std::uint8_t(v | 0x80);
             v >>= 7;
         }
-        bytes[used++] = std::uint8_t(v);
+        *out++ = std::uint8_t(v);
     }
     static const signed char scalarTags[256];
-    void reserve(size_t more);
     Cursor cursorAt(int block) const;
     // Reads the change under the cursor; the payload is left for value().
     void readHeader(Cursor &c, unsigned &tag) const;
@@ -93,9 +102,9 @@ private:
     qint64 timeOf(quint32 stamp) const;
 
     std::shared_ptr<StampTable> stamps;
-    std::uint8_t *bytes = nullptr;
-    size_t used = 0;
-    size_t capacity = 0;
+    std::vector<Chunk> chunks;
+    std::uint8_t *out = nullptr;     // next byte to write
+    std::uint8_t *limit = nullptr;   // last byte of the chunk, kept for the jump
     std::vector<Checkpoint> checkpoints;
     int count = 0;
     quint32 lastStamp = 0;
