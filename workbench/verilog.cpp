@@ -99,10 +99,11 @@ bool isInput(const Vyport *port)
     return prop(port, "Inout").toLower() == QLatin1String("input");
 }
 
-// A child port wired to an input of the design's top block.
+// A child input, which drives nothing itself, wired to an input of the
+// design's top block.
 bool fedByTopInput(const Vymodule *block, const Vyport *port)
 {
-    if (isTopPort(port))
+    if (isTopPort(port) || !isInput(port))
         return false;
     for (const Vywire *w : block->wires) {
         const Vyport *other = w->fromPort == port ? w->toPort : w->toPort == port ? w->fromPort : nullptr;

@@ -414,6 +414,10 @@ void TestVerilogText::internalWires_data()
         << "inputshared" << "\twire [7:0] top_y;\n\tassign top_y = a;\n\tassign y = top_y;\n\n";
     QTest::newRow("the same, output wire drawn first")
         << "outputshared" << "\twire [7:0] top_a;\n\tassign y = top_a;\n\tassign top_a = a;\n\n";
+    // A child output drives; top "input" ports reading it, as a test bench
+    // may have them, keep the plain rule.
+    QTest::newRow("child output read by two top inputs")
+        << "readback" << "\twire [7:0] u1_y;\n\tassign m1 = u1_y;\n\tassign m2 = u1_y;\n\n";
     QTest::newRow("top input and a child load on one child input")
         << "inputload" << "\twire [7:0] u1_a;\n\tassign u1_a = a;\n\n";
 }
@@ -448,6 +452,9 @@ void TestVerilogText::internalWires()
     } else if (design == "outputshared") {
         makeWire(u1a, makePort(top.get(), "y", "output", "8"));
         makeWire(a, u1a);
+    } else if (design == "readback") {
+        makeWire(u1y, makePort(top.get(), "m1", "input", "8"));
+        makeWire(u1y, makePort(top.get(), "m2", "input", "8"));
     } else if (design == "inputload") {
         makeWire(a, u1a);
         makeWire(u1a, u2a);
