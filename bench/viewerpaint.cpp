@@ -4,7 +4,9 @@
 // set), lists every signal, and repaints the canvas REPEATS times (default 60)
 // at Zoom Full, a mid zoom and the deepest zoom, with the rows scrolled to the
 // top and to the middle. Prints the median, 90th percentile and worst time of
-// each, and how many changes the visible rows drew per pixel column.
+// each with the rows asked anew every time (cold), the median with the changes
+// kept from the previous repaint (warm), how long asking the visible rows
+// takes, and how many changes they drew per pixel column.
 // VYREX_SHOTS=FOLDER also saves a picture of the window at each view.
 #include "element.h"
 #include "tablewidget.h"
@@ -31,12 +33,16 @@ struct Figures
     double median, p90, worst;
 };
 
-Figures timeRepaints(WaveFormViewer *canvas, int repeats)
+// Cold: every repaint asks the rows for their changes again, as after a
+// scroll or zoom. Warm: the view stays, as for cursor and selection repaints.
+Figures timeRepaints(WaveFormViewer *canvas, int repeats, bool cold)
 {
     std::vector<double> ms;
     ms.reserve(repeats);
     canvas->viewport()->repaint(); // warm up
     for (int i = 0; i < repeats; ++i) {
+        if (cold)
+            canvas->clearTraceCache();
         QElapsedTimer timer;
         timer.start();
         canvas->viewport()->repaint();
@@ -121,8 +127,8 @@ int main(int argc, char **argv)
     };
     const Step steps[] = {{"zoom full", 0}, {"mid zoom", mid}, {"deepest zoom", WaveFormViewer::maxScale}};
     QScrollBar *rowsBar = viewer.table->view->verticalScrollBar();
-    std::printf("%-13s %-7s %12s %10s %5s %10s %9s %9s %9s\n", "zoom", "rows", "scale px/t", "changes/px", "rows",
-                "ask rows", "median", "p90", "worst");
+    std::printf("%-13s %-7s %12s %10s %5s %10s | %-29s | %s\n", "zoom", "rows", "scale px/t", "changes/px", "rows",
+                "ask rows", "cold: median  p90  worst", "warm: median");
     for (const Step &step : steps) {
         for (int scrolled = 0; scrolled < 2; ++scrolled) {
             if (step.scale == 0) {
@@ -136,15 +142,16 @@ int main(int argc, char **argv)
             double perColumn = 0, askMs = 0;
             int rows = 0;
             drawnChanges(canvas, &perColumn, &rows, &askMs);
-            const Figures f = timeRepaints(canvas, repeats);
+            const Figures f = timeRepaints(canvas, repeats, true);
+            const Figures warm = timeRepaints(canvas, repeats, false);
             // VYREX_SHOTS=folder keeps a picture of each view.
             const QString shots = qEnvironmentVariable("VYREX_SHOTS");
             if (!shots.isEmpty())
                 viewer.grab().save(QString("%1/viewerpaint-%2-%3.png")
                                        .arg(shots, QString(step.name).replace(' ', '-'), scrolled ? "middle" : "top"));
-            std::printf("%-13s %-7s %12.4g %10.2f %5d %7.2f ms %6.2f ms %6.2f ms %6.2f ms\n", step.name,
-                        scrolled ? "middle" : "top", canvas->scale, perColumn, rows, askMs, f.median, f.p90,
-                        f.worst);
+            std::printf("%-13s %-7s %12.4g %10.2f %5d %7.2f ms | %6.2f ms %6.2f ms %6.2f ms | %6.2f ms\n",
+                        step.name, scrolled ? "middle" : "top", canvas->scale, perColumn, rows, askMs, f.median, f.p90,
+                        f.worst, warm.median);
         }
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "waveformviewer.h"
 
+#include "bus.h"
 #include "element.h"
 #include "signalmodel.h"
 #include "vcdfile.h"
@@ -171,6 +172,7 @@ QModelIndex WaveFormViewer::indexAt(const QPoint &) const
 
 void WaveFormViewer::setVcdFile(VcdFile *file)
 {
+    clearTraceCache();
     vcdFile = file;
     if (file) {
         firstTime = file->firstTime;
@@ -432,6 +434,51 @@ void WaveFormViewer::visibleRowRange(int *first, int *last) const
     *last = int(std::max<qint64>(*first, std::min<qint64>(rows, bottom / rowHeight + 1)));
 }
 
+QList<ValueChange *> WaveFormViewer::changesInView(const Element *element, qint64 start, int span, double scale)
+{
+    // Groups build their records anew on every call: never keep those.
+    const Bus *bus = qobject_cast<const Bus *>(element);
+    if (element->isBusBit() || (bus && !bus->members.isEmpty()))
+        return element->visibleChanges(double(start), double(start) + span / scale, scale);
+    TraceCache &c = traceCache;
+    if (c.start != start || c.scale != scale || c.span != span || c.lists.size() > 1024) {
+        c.lists.clear();
+        c.start = start;
+        c.scale = scale;
+        c.span = span;
+    }
+    auto it = c.lists.constFind(element);
+    if (it != c.lists.constEnd())
+        return it.value();
+    const QList<ValueChange *> changes = element->visibleChanges(double(start), double(start) + span / scale, scale);
+    c.lists.insert(element, changes);
+    return changes;
+}
+
+void WaveFormViewer::clearTraceCache()
+{
+    traceCache.lists.clear();
+    traceCache.span = -1;
+}
+
+void WaveFormViewer::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    clearTraceCache();
+    QAbstractItemView::rowsInserted(parent, start, end);
+}
+
+void WaveFormViewer::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    clearTraceCache();
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void WaveFormViewer::reset()
+{
+    clearTraceCache();
+    QAbstractItemView::reset();
+}
+
 void WaveFormViewer::paintEvent(QPaintEvent *)
 {
     style.painter.begin(viewport());
@@ -494,8 +541,7 @@ void WaveFormViewer::drawRows(QPainter &painter, const QRect &area, qint64 start
 void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, double scale, int r, int y,
                               const Element *element)
 {
-    const QList<ValueChange *> changes =
-        element->visibleChanges(double(start), double(start) + (x2 - x1) / scale, scale);
+    const QList<ValueChange *> changes = changesInView(element, start, x2 - x1, scale);
     if (changes.isEmpty())
         return;
     const int high = y + 6;
@@ -571,8 +617,7 @@ void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, d
 void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, double scale, int r, int y,
                              const Element *element)
 {
-    const QList<ValueChange *> changes =
-        element->visibleChanges(double(start), double(start) + (x2 - x1) / scale, scale);
+    const QList<ValueChange *> changes = changesInView(element, start, x2 - x1, scale);
     if (changes.isEmpty())
         return;
     const int top = y + 12;

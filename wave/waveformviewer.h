@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QBrush>
+#include <QHash>
 #include <QList>
 #include <QPen>
 #include <QRect>
@@ -11,6 +12,7 @@
 
 class Element;
 class VcdFile;
+struct ValueChange;
 
 // The waveform canvas: one trace per row of the signal model under a time
 // ruler, with a cursor, zoom by drag, wheel and slots, and scrolling in time
@@ -62,6 +64,12 @@ public:
     // The rows of the model that lie in the viewport at the vertical scroll
     // value: first .. last-1.
     void visibleRowRange(int *first, int *last) const;
+
+    // The changes a row draws in the window start .. start + span / scale.
+    // They are kept while the window stays the same, so repaints for the
+    // cursor, the selection or a drag ask the rows only once.
+    QList<ValueChange *> changesInView(const Element *element, qint64 start, int span, double scale);
+    void clearTraceCache();
 
     // Drawing, public so that it can be recorded off the widget.
     void paintWaves(QPainter &painter);
@@ -115,6 +123,13 @@ public Q_SLOTS:
     void setValue(int a);
     void setTransformed(bool transforme);
 
+protected Q_SLOTS:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+
+public:
+    void reset() override;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -134,6 +149,13 @@ protected:
 
 private:
     QRect traceArea, rulerArea, nameArea, cornerArea;
+    struct TraceCache
+    {
+        qint64 start = 0;
+        double scale = 0;
+        int span = -1;
+        QHash<const Element *, QList<ValueChange *>> lists;
+    } traceCache;
 };
 
 #endif

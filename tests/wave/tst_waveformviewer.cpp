@@ -670,6 +670,39 @@ private Q_SLOTS:
         QCOMPARE(sel->currentIndex(), f.model.index(0, 0));
     }
 
+    // Changes kept between repaints follow every change of the view and rows.
+    void keptChangesFollowTheView()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        f.attach(0, 1000);
+        f.canvas.slotSetScale(1.0);
+        f.addWave({{0, "0"}, {100, "1"}});
+        const QColor trace(Qt::darkGreen);
+        const int high = row0 + 6, low = row0 + 29;
+        PaintRecorder rec(W, H);
+        f.record(rec);
+        QVERIFY(rec.hasLine(line(100, high, 100, low), trace));
+        f.canvas.setStartTime(50);
+        f.record(rec);
+        QVERIFY(rec.hasLine(line(50, high, 50, low), trace));
+        f.canvas.slotSetScale(0.5);
+        f.record(rec);
+        QVERIFY(rec.hasLine(line(25, high, 25, low), trace));
+        f.canvas.resize(W - 100, H);
+        QVERIFY(QTest::qWaitFor([&]() { return f.canvas.viewport()->width() == W - 100; }));
+        f.record(rec);
+        QVERIFY(rec.hasLine(line(25, high, W - 101, high), trace));
+
+        // Another element in the same row is asked for its own changes.
+        f.model.removeRow(0);
+        f.addWave({{0, "1"}, {40, "0"}});
+        f.canvas.setStartTime(0);
+        f.record(rec);
+        QVERIFY(rec.hasLine(line(20, high, 20, low), trace));
+        QVERIFY(!rec.hasLine(line(50, high, 50, low), trace));
+    }
+
     void noRowsNoFill()
     {
         Fixture f;
