@@ -19,6 +19,7 @@ private Q_SLOTS:
     void benchSimulates();
     void topInputOnSharedChildPort_data();
     void topInputOnSharedChildPort();
+    void benchReadsBackStimulus();
     void everyFixtureCompiles_data();
     void everyFixtureCompiles();
     void examples_data();
@@ -316,6 +317,41 @@ void TestVerilogSim::topInputOnSharedChildPort()
     const QString out = simulate(program, &code);
     QVERIFY2(code == 0, qPrintable(out));
     QVERIFY2(out.contains("y=5 n=10\n"), qPrintable(out));
+}
+
+// Ports as Create Test makes them: the stimulus a keeps the Inout "input"
+// as a reg. Wired to the model's input and read back there through m, it
+// must drive that input instead of being assigned to.
+void TestVerilogSim::benchReadsBackStimulus()
+{
+    const QString dir = project->path() + "/";
+    Vymodule *inv = makeBlock("inv4");
+    makePort(inv, "i", "input", "4");
+    makePort(inv, "o", "output", "4");
+    inv->setPropertyValue("Code", "assign o = ~i;");
+    save(inv, dir + "inv4.model");
+
+    Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+    Vymodule *dut = makeModel("dut", tb, "inv4", "Current/inv4.model");
+    Vyport *i = makePort(dut, "i", "input", "4");
+    makeWire(makePort(tb, "a", "input", "4", "reg"), i);
+    makeWire(i, makePort(tb, "m", "output", "4", "wire"));
+    makeWire(makePort(dut, "o", "output", "4"), makePort(tb, "n", "output", "4", "wire"));
+    tb->setPropertyValue("Code", "initial begin\n"
+                                 "\ta = 5;\n"
+                                 "\t#1 $display(\"m=%0d n=%0d\", m, n);\n"
+                                 "\t$finish;\n"
+                                 "end");
+    save(tb, dir + "tb.test");
+
+    generate("Current/tb.test");
+    int code = 0;
+    const QString program = project->path() + "/tb.vvp";
+    const QString log = compile(program, &code);
+    QVERIFY2(code == 0, qPrintable(log));
+    const QString out = simulate(program, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains("m=5 n=10\n"), qPrintable(out));
 }
 
 void TestVerilogSim::everyFixtureCompiles_data()
