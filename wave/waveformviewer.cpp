@@ -6,16 +6,20 @@
 #include "vcdfile.h"
 
 #include <QFont>
+#include <QImage>
 #include <QLine>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTransform>
 #include <QVector>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -49,6 +53,12 @@ int clampInt(qint64 v)
     return int(std::max<qint64>(INT_MIN, std::min<qint64>(v, INT_MAX)));
 }
 
+// x of time t in a trace drawn from x1 to x2 with start at x1.
+int traceX(qint64 t, qint64 start, double scale, int x1, int x2)
+{
+    return toPixel(x1 + std::trunc(double(t - start) * scale), x1 - clampMargin, x2 + clampMargin);
+}
+
 bool isXValue(const QString &v)
 {
     return v == QLatin1String("X") || v == QLatin1String("x");
@@ -73,6 +83,80 @@ void xzState(const QString &value, bool *allX, bool *allZ)
     *allZ = z && !x;
 }
 
+QRect cornerRect(int x1, int y1, int x2, int y2)
+{
+    return QRect(QPoint(x1, y1), QPoint(x2, y2));
+}
+
+// The lines of the hexagon of a bus value from xprev to x, slopes only at
+// ends inside the window that starts at x1; gives the inner left and right
+// edges, between which the label goes.
+void hexagonLines(QVector<QLine> &lines, int xprev, int x, int x1, int top, int middle, int bottom, int *innerLeft,
+                  int *innerRight)
+{
+    int left = std::max(xprev, x1);
+    int right = x;
+    int slope = 4;
+    const int c = (x > x1 ? 1 : 0) + (xprev >= x1 ? 1 : 0);
+    const int d = x - left + 1;
+    if (c > 0 && std::abs(d) < 4 * c)
+        slope = d / c;
+    if (x > x1) {
+        right = x - slope;
+        lines << QLine(right, top, x, middle) << QLine(right, bottom, x, middle);
+    }
+    if (xprev >= x1) {
+        left = left + slope;
+        lines << QLine(left - slope, middle, left, top) << QLine(left - slope, middle, left, bottom);
+    }
+    lines << QLine(left, top, right, top) << QLine(left, bottom, right, bottom);
+    *innerLeft = left;
+    *innerRight = right;
+}
+
+// Hexagons at most 2 px wide, one after the other: at Zoom Full a bus is
+// mostly such runs, six antialiased lines per pixel column. A column deep
+// inside a run is reached only by the few hexagons around it, so its pixels
+// depend on nothing but their places relative to it: they are drawn once on
+// the trace background, kept, and copied wherever the same hexagons recur.
+// The columns near the ends are drawn as lines, so the picture is the one
+// the lines give.
+struct NarrowRun
+{
+    int firstLine;        // its lines, six per hexagon, in the batch's lines
+    QVector<QPoint> ends; // (xprev, x) of each hexagon
+};
+
+// How far the lines of a hexagon may reach beyond its ends, in pixels, with
+// pens of up to 3 px and square caps.
+const int hexagonReach = 3;
+// Room kept between a copied column's lines and any clip edge.
+const int columnGuard = 16;
+
+typedef QHash<QByteArray, QVector<quint32>> ColumnCache;
+
+// Whether pixels drawn on a scratch image of the same format come out the
+// same as on the painter's device, and in which format.
+bool columnsCopyable(QPainter &p, QImage::Format *format)
+{
+    QPaintEngine *engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    const QImage *image = static_cast<const QImage *>(device);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    if (p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver || !p.hasClipping())
+        return false;
+    *format = image->format();
+    return true;
+}
+
 // Segments of one row, drawn in a few calls.
 struct TraceBatch
 {
@@ -86,17 +170,148 @@ struct TraceBatch
         QString text;
     };
     QVector<Label> labels;
+    QVector<NarrowRun> runs;
+    int top = 0, middle = 0, bottom = 0; // of a bus row
 
-    // Joins a band to the previous one when they touch.
-    void addBand(const QRect &band)
+    // Notes that the six lines from firstLine on are a narrow hexagon.
+    void addNarrow(int firstLine, int xprev, int x)
     {
-        if (!bands.isEmpty() && bands.last().right() >= band.left() - 1)
-            bands.last().setRight(std::max(bands.last().right(), band.right()));
-        else
-            bands << band;
+        if (!runs.isEmpty()) {
+            NarrowRun &run = runs.last();
+            if (run.firstLine + 6 * run.ends.size() == firstLine && run.ends.last().y() == xprev) {
+                run.ends << QPoint(xprev, x);
+                return;
+            }
+        }
+        runs.append({firstLine, {QPoint(xprev, x)}});
     }
 
-    void flush(QPainter &p, const WaveStyle &style)
+    void drawLineRange(QPainter &p, int from, int to) const
+    {
+        if (to > from)
+            p.drawLines(lines.constData() + from, to - from);
+    }
+
+    // The pixels of column c of a run, drawn on the trace background with
+    // room to spare all round, as on the device.
+    QVector<quint32> drawColumn(const NarrowRun &run, int c, int first, int last, const QPen &pen,
+                                QImage::Format format) const
+    {
+        const int height = bottom - top + 2 * hexagonReach + 1;
+        QImage scratch(2 * columnGuard + 1, height + 2 * columnGuard, format);
+        scratch.fill(QColor(Qt::lightGray));
+        QVector<QLine> own;
+        const int y0 = columnGuard + hexagonReach;
+        for (int i = first; i <= last; ++i) {
+            const int xprev = run.ends.at(i).x() - c + columnGuard;
+            const int x = run.ends.at(i).y() - c + columnGuard;
+            int innerLeft = 0, innerRight = 0;
+            hexagonLines(own, xprev, x, xprev - 1, y0, y0 + middle - top, y0 + bottom - top, &innerLeft, &innerRight);
+        }
+        {
+            QPainter sp(&scratch);
+            sp.setRenderHint(QPainter::Antialiasing, true);
+            sp.setPen(pen);
+            sp.drawLines(own);
+        }
+        QVector<quint32> column(height);
+        for (int y = 0; y < height; ++y)
+            column[y] = reinterpret_cast<const quint32 *>(scratch.constScanLine(columnGuard + y))[columnGuard];
+        return column;
+    }
+
+    void drawRun(QPainter &p, const NarrowRun &run, const QPen &pen, QImage::Format format, ColumnCache *cache) const
+    {
+        const int n = run.ends.size();
+        const int xs = run.ends.first().x();
+        const int xe = run.ends.last().y();
+        const int reachTop = top - hexagonReach, reachBottom = bottom + hexagonReach;
+        // Columns a .. b are reached by this run's lines only, and every line
+        // that reaches them lies well inside the clip, which the rasterizer
+        // would otherwise cut them at.
+        const QRect clip = cache ? p.clipBoundingRect().toAlignedRect() : QRect();
+        const int a = std::max(xs + hexagonReach + 1, clip.left() + columnGuard);
+        const int b = std::min(xe - hexagonReach - 1, clip.right() - columnGuard);
+        if (!cache || bottom < top || b - a < 8 || reachTop - columnGuard < clip.top() ||
+            reachBottom + columnGuard > clip.bottom()) {
+            drawLineRange(p, run.firstLine, run.firstLine + 6 * n);
+            return;
+        }
+        char key[256];
+        const int head = 6 + 2 * int(sizeof(int));
+        const int maxHexagons = (int(sizeof key) - head) / 2;
+        // Hexagons that can cross one column start within this many pixels.
+        const int window = 2 * hexagonReach + 2;
+        for (int i = 0, j = 0; i < n; ++i) {
+            while (run.ends.at(i).x() - run.ends.at(j).x() > window)
+                ++j;
+            if (i - j + 1 > maxHexagons) {
+                // Far more hexagons on one column than thinning leaves.
+                drawLineRange(p, run.firstLine, run.firstLine + 6 * n);
+                return;
+            }
+        }
+        // The hexagons that also reach the columns outside a .. b are drawn
+        // whole, in their order among the row's other lines (left and right
+        // ones are apart, as b - a >= 8); the copy then covers their part
+        // inside.
+        int leftCount = 0;
+        while (leftCount < n && run.ends.at(leftCount).x() - hexagonReach < a)
+            ++leftCount;
+        int rightCount = 0;
+        while (rightCount < n && run.ends.at(n - 1 - rightCount).y() + hexagonReach > b)
+            ++rightCount;
+        drawLineRange(p, run.firstLine, run.firstLine + 6 * leftCount);
+        drawLineRange(p, run.firstLine + 6 * (n - rightCount), run.firstLine + 6 * n);
+
+        QImage strip(b - a + 1, reachBottom - reachTop + 1, format);
+        const QColor color = pen.color();
+        key[0] = char(pen.width());
+        key[1] = char(color.red());
+        key[2] = char(color.green());
+        key[3] = char(color.blue());
+        key[4] = char(color.alpha());
+        key[5] = char(format);
+        const int span = bottom - top, rise = middle - top;
+        memcpy(key + 6, &span, sizeof span);
+        memcpy(key + 6 + sizeof span, &rise, sizeof rise);
+        int first = 0, last = -1;
+        char previous[sizeof key];
+        int previousSize = 0;
+        const quint32 *pixels = nullptr;
+        uchar *bits = strip.bits();
+        const int stride = strip.bytesPerLine();
+        const int stripHeight = strip.height();
+        for (int c = a; c <= b; ++c) {
+            while (first < n && run.ends.at(first).y() + hexagonReach < c)
+                ++first;
+            while (last + 1 < n && run.ends.at(last + 1).x() - hexagonReach <= c)
+                ++last;
+            int size = head;
+            for (int i = first; i <= last; ++i) {
+                key[size++] = char(run.ends.at(i).x() - c);
+                key[size++] = char(run.ends.at(i).y() - c);
+            }
+            // Evenly spaced hexagons give the same column again and again.
+            if (!pixels || size != previousSize || memcmp(key + head, previous + head, size - head) != 0) {
+                const QByteArray lookup = QByteArray::fromRawData(key, size);
+                auto it = cache->constFind(lookup);
+                if (it == cache->constEnd()) {
+                    if (cache->size() > 4096)
+                        cache->clear();
+                    it = cache->insert(QByteArray(key, size), drawColumn(run, c, first, last, pen, format));
+                }
+                pixels = it.value().constData();
+                memcpy(previous + head, key + head, size - head);
+                previousSize = size;
+            }
+            for (int y = 0; y < stripHeight; ++y)
+                reinterpret_cast<quint32 *>(bits + y * stride)[c - a] = pixels[y];
+        }
+        p.drawImage(QPoint(a, reachTop), strip);
+    }
+
+    void flush(QPainter &p, const WaveStyle &style, ColumnCache *cache = nullptr)
     {
         if (!bands.isEmpty()) {
             p.setPen(Qt::NoPen);
@@ -111,8 +326,18 @@ struct TraceBatch
             p.setBrush(Qt::NoBrush);
         }
         if (!lines.isEmpty()) {
-            p.setPen(QPen(QBrush(style.rowColor), style.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            p.drawLines(lines.constData(), lines.size());
+            const QPen pen(QBrush(style.rowColor), style.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+            p.setPen(pen);
+            QImage::Format format = QImage::Format_Invalid;
+            if (runs.isEmpty() || !columnsCopyable(p, &format))
+                cache = nullptr;
+            int next = 0;
+            for (const NarrowRun &run : qAsConst(runs)) {
+                drawLineRange(p, next, run.firstLine);
+                drawRun(p, run, pen, format, cache);
+                next = run.firstLine + 6 * run.ends.size();
+            }
+            drawLineRange(p, next, lines.size());
         }
         if (!zLines.isEmpty()) {
             p.setPen(QPen(QBrush(style.zColor), style.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
@@ -125,11 +350,6 @@ struct TraceBatch
         }
     }
 };
-
-QRect cornerRect(int x1, int y1, int x2, int y2)
-{
-    return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
 
 } // namespace
 
@@ -461,6 +681,16 @@ void WaveFormViewer::clearTraceCache()
     traceCache.span = -1;
 }
 
+int WaveFormViewer::keptHexagonColumns() const
+{
+    return hexagonColumns.size();
+}
+
+void WaveFormViewer::clearHexagonColumns()
+{
+    hexagonColumns.clear();
+}
+
 void WaveFormViewer::rowsInserted(const QModelIndex &parent, int start, int end)
 {
     clearTraceCache();
@@ -547,8 +777,7 @@ void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, d
     const int high = y + 6;
     const int low = y + r - 6;
     const int middle = (2 * y + r) / 2;
-    const int lo = x1 - clampMargin, hi = x2 + clampMargin;
-    auto xAt = [&](qint64 t) { return toPixel(x1 + std::trunc(double(t - start) * scale), lo, hi); };
+    auto xAt = [&](qint64 t) { return traceX(t, start, scale, x1, x2); };
 
     TraceBatch batch;
     auto segment = [&](const QString &v, int xa, int xb) {
@@ -563,11 +792,12 @@ void WaveFormViewer::drawWave(QPainter &painter, qint64 start, int x1, int x2, d
     };
 
     // Edges at most 2 px apart with plain levels between them cover a solid
-    // block of pixels: such a run is drawn as that one rectangle.
+    // block of pixels with the 2 px pen: such a run is drawn as that one
+    // rectangle. The 3 px pen of the current row has soft edges: lines.
     QVector<QLine> run;
     int runFirst = 0, runLast = 0, runEdges = 0;
     auto closeRun = [&]() {
-        if (runEdges >= 2)
+        if (runEdges >= 2 && style.penWidth == 2)
             batch.bands << cornerRect(runFirst - 1, high - 1, runLast, low);
         else
             batch.lines << run;
@@ -623,10 +853,12 @@ void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, do
     const int top = y + 12;
     const int bottom = y + r - 6;
     const int middle = (top + bottom) / 2;
-    const int lo = x1 - clampMargin, hi = x2 + clampMargin;
-    auto xAt = [&](qint64 t) { return toPixel(x1 + std::trunc(double(t - start) * scale), lo, hi); };
+    auto xAt = [&](qint64 t) { return traceX(t, start, scale, x1, x2); };
 
     TraceBatch batch;
+    batch.top = top;
+    batch.middle = middle;
+    batch.bottom = bottom;
     auto label = [&](int left, int right, const QString &text) {
         if (7 * text.length() <= right - left + 1)
             batch.labels.append({cornerRect(left, top, right, bottom), text});
@@ -641,32 +873,18 @@ void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, do
         for (int i = 1; i < changes.size(); ++i) {
             int left = std::max(xprev, x1);
             x = xAt(changes.at(i)->time);
-            int right = x;
             const QString &v = changes.at(i - 1)->value;
             if (allX) {
                 batch.xAreas << cornerRect(left, top, x, bottom);
             } else if (allZ) {
                 batch.zLines << QLine(left, middle, x, middle);
-            } else if (x > x1 && xprev >= x1 && x - xprev <= 2) {
-                // No room for slopes or text: a run of such hexagons reads
-                // as one band, drawn as one rectangle instead of six lines each.
-                batch.addBand(cornerRect(xprev, top - 1, x, bottom));
             } else {
-                int slope = 4;
-                const int c = (x > x1 ? 1 : 0) + (xprev >= x1 ? 1 : 0);
-                const int d = x - left + 1;
-                if (c > 0 && std::abs(d) < 4 * c)
-                    slope = d / c;
-                if (x > x1) {
-                    right = x - slope;
-                    batch.lines << QLine(right, top, x, middle) << QLine(right, bottom, x, middle);
-                }
-                if (xprev >= x1) {
-                    left = left + slope;
-                    batch.lines << QLine(left - slope, middle, left, top) << QLine(left - slope, middle, left, bottom);
-                }
-                batch.lines << QLine(left, top, right, top) << QLine(left, bottom, right, bottom);
-                label(left, right, v);
+                const int firstLine = batch.lines.size();
+                int innerLeft = 0, innerRight = 0;
+                hexagonLines(batch.lines, xprev, x, x1, top, middle, bottom, &innerLeft, &innerRight);
+                if (x > x1 && xprev >= x1 && x - xprev <= 2)
+                    batch.addNarrow(firstLine, xprev, x);
+                label(innerLeft, innerRight, v);
             }
             xzState(changes.at(i)->value, &allX, &allZ);
             xprev = x;
@@ -692,7 +910,7 @@ void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, do
             label(left + slope, x2, v);
         }
     }
-    batch.flush(painter, style);
+    batch.flush(painter, style, &hexagonColumns);
 }
 
 void WaveFormViewer::drawRuler(QPainter &painter, const QRect &rect, qint64 start, double scale)

@@ -3,10 +3,12 @@
 
 #include <QAbstractItemView>
 #include <QBrush>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QPen>
 #include <QRect>
+#include <QVector>
 
 #include "wavestyle.h"
 
@@ -70,6 +72,9 @@ public:
     // cursor, the selection or a drag ask the rows only once.
     QList<ValueChange *> changesInView(const Element *element, qint64 start, int span, double scale);
     void clearTraceCache();
+    // The pixel columns kept for runs of narrow bus hexagons.
+    int keptHexagonColumns() const;
+    void clearHexagonColumns();
 
     // Drawing, public so that it can be recorded off the widget.
     void paintWaves(QPainter &painter);
@@ -156,6 +161,9 @@ private:
         int span = -1;
         QHash<const Element *, QList<ValueChange *>> lists;
     } traceCache;
+    // Pixels of the inner columns of runs of narrow bus hexagons, by the
+    // hexagons that cross the column (see drawBus).
+    QHash<QByteArray, QVector<quint32>> hexagonColumns;
 };
 
 #endif

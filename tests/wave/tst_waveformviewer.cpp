@@ -372,35 +372,40 @@ private Q_SLOTS:
         QVERIFY(rec.hasLine(line(116, high, 150, high), trace));
         QVERIFY(rec.hasLine(line(150, high, 150, low), trace));
 
-        // The same pixels as the lines the run stands for.
-        QImage drawn(W, H, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::white);
-        {
-            QPainter p(&drawn);
-            f.canvas.paintWaves(p);
-        }
-        QImage expected(W, H, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::white);
-        {
-            QPainter p(&expected);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.fillRect(corners(0, row0 + 1, W - 1, H - 1), Qt::lightGray);
-            p.setPen(QPen(QBrush(trace), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            int xprev = 0;
-            for (int i = 1; i < changes.size(); ++i) {
-                const int x = int(changes.at(i).time);
-                const int y = QLatin1String(changes.at(i - 1).value) == QLatin1String("1") ? high : low;
-                p.drawLine(xprev, y, x, y);
-                p.drawLine(x, high, x, low);
-                xprev = x;
+        // The same pixels as the lines the run stands for, with the 2 px pen
+        // and with the current row's 3 px pen.
+        for (const bool current : {false, true}) {
+            f.canvas.setCurrentIndex(current ? f.model.index(0, 0) : QModelIndex());
+            QImage drawn(W, H, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            {
+                QPainter p(&drawn);
+                f.canvas.paintWaves(p);
             }
-            p.drawLine(xprev, low, W - 1, low);
+            QImage expected(W, H, QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::white);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.fillRect(corners(0, row0 + 1, W - 1, H - 1), Qt::lightGray);
+                p.setPen(QPen(QBrush(current ? QColor(Qt::green) : trace), current ? 3 : 2, Qt::SolidLine,
+                              Qt::SquareCap, Qt::BevelJoin));
+                int xprev = 0;
+                for (int i = 1; i < changes.size(); ++i) {
+                    const int x = int(changes.at(i).time);
+                    const int y = QLatin1String(changes.at(i - 1).value) == QLatin1String("1") ? high : low;
+                    p.drawLine(xprev, y, x, y);
+                    p.drawLine(x, high, x, low);
+                    xprev = x;
+                }
+                p.drawLine(xprev, low, W - 1, low);
+            }
+            const QRect area(90, row0 + 2, 80, 34); // below the ruler band
+            QVERIFY2(drawn.copy(area) == expected.copy(area), current ? "current row" : "other row");
         }
-        const QRect area(90, row0 + 2, 80, 34); // below the ruler band
-        QCOMPARE(drawn.copy(area), expected.copy(area));
     }
 
-    // Hexagons of 2 px or less leave no room for slopes or text and merge.
+    // Hexagons of 2 px or less: slopes of 0 or 1 px and no text.
     void denseBusRun()
     {
         Fixture f;
@@ -411,20 +416,141 @@ private Q_SLOTS:
         const char *values[3] = {"1", "2", "3"};
         for (int t = 100; t <= 120; ++t)
             changes << Change{t, values[t % 3]};
-        changes << Change{200, "FF"};
+        changes << Change{122, "1"} << Change{200, "FF"};
         f.addBus(changes);
         PaintRecorder rec(W, H);
         f.record(rec);
         const QColor trace(Qt::darkGreen);
         const int top = row0 + 12, bottom = row0 + 29, middle = (top + bottom) / 2;
-        QVERIFY(rec.hasRect(corners(100, top - 1, 120, bottom), trace));
         QVERIFY(rec.hasLine(line(96, top, 100, middle), trace));   // the wide one before closes normally
-        QVERIFY(rec.hasLine(line(120, middle, 124, top), trace));  // the one after opens normally
+        // 100 .. 101: d = 2, slopes of 1 px meeting in the middle.
+        QVERIFY(rec.hasLine(line(100, top, 101, middle), trace));
+        QVERIFY(rec.hasLine(line(100, bottom, 101, middle), trace));
+        QVERIFY(rec.hasLine(line(100, middle, 101, top), trace));
+        QVERIFY(rec.hasLine(line(100, middle, 101, bottom), trace));
+        QVERIFY(rec.hasLine(line(101, top, 100, top), trace));
+        // 120 .. 122: d = 3, slopes of 1 px and a 1 px top between them.
+        QVERIFY(rec.hasLine(line(121, top, 122, middle), trace));
+        QVERIFY(rec.hasLine(line(120, middle, 121, top), trace));
+        QVERIFY(rec.hasLine(line(121, top, 121, top), trace));
+        QVERIFY(rec.hasLine(line(122, middle, 126, top), trace));  // the one after opens normally
         QVERIFY(rec.findText("0"));
         QVERIFY(!rec.findText("2") && !rec.findText("3"));
-        QVERIFY(rec.findText("1")); // 120 .. 200
-        int lines = rec.linesOf(trace).size();
-        QVERIFY2(lines <= 20, qPrintable(QString::number(lines)));
+        QVERIFY(rec.findText("1")); // 122 .. 200
+    }
+
+    // Long runs of narrow hexagons copy their inner columns from kept ones;
+    // the picture must be the one their lines give, whatever the run, the pen,
+    // the row's place and the image format.
+    void narrowHexagonPixels_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("current");
+        QTest::addColumn<int>("busRow");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("copies");
+        const int pm = QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("1 px apart") << "even" << 1.0 << false << 2 << 0 << pm << true;
+        QTest::newRow("1 or 2 px apart") << "mixed" << 1.0 << false << 2 << 0 << pm << true;
+        QTest::newRow("0 or 1 px apart") << "even" << 0.7 << false << 2 << 0 << pm << true;
+        QTest::newRow("current row") << "mixed" << 1.0 << true << 2 << 0 << pm << true;
+        QTest::newRow("rows scrolled by an odd amount") << "mixed" << 1.0 << false << 2 << 17 << pm << true;
+        QTest::newRow("row cut by the bottom edge") << "mixed" << 1.0 << true << 7 << 0 << pm << false;
+        QTest::newRow("row under the ruler") << "mixed" << 1.0 << false << 2 << 85 << pm << true;
+        QTest::newRow("X and Z between runs") << "xz" << 1.0 << false << 2 << 0 << pm << true;
+        QTest::newRow("current row beside X and Z") << "xz" << 1.0 << true << 2 << 0 << pm << true;
+        QTest::newRow("RGB32 image") << "mixed" << 1.0 << false << 2 << 0 << int(QImage::Format_RGB32) << true;
+    }
+    void narrowHexagonPixels()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(double, scale);
+        QFETCH(bool, current);
+        QFETCH(int, busRow);
+        QFETCH(int, scroll);
+        QFETCH(int, format);
+        QFETCH(bool, copies);
+        Fixture f;
+        QVERIFY(f.ready());
+        f.attach(0, 1000);
+        f.canvas.slotSetScale(scale);
+        static const char *const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7",
+                                             "8", "9", "a", "b", "c", "d", "e", "f"};
+        QVector<Change> changes = {{0, "0"}};
+        quint32 seed = 7;
+        qint64 t = 60;
+        int n = 0;
+        while (t < 560) {
+            seed = seed * 1103515245u + 12345u;
+            if (pattern == "xz" && n % 40 == 20) {
+                changes << Change{t, (n / 40) % 2 ? "zz" : "xx"};
+                t += 9;
+            } else {
+                changes << Change{t, digits[n % 16]};
+                t += pattern == "mixed" ? 1 + (seed >> 16) % 2 : 1;
+            }
+            ++n;
+        }
+        changes << Change{t, "AB"};
+        for (int row = 0; row < busRow; ++row)
+            f.addWave({{0, row % 2 ? "1" : "0"}});
+        f.addBus(changes);
+        f.canvas.slotSetRange(0, 400);
+        f.canvas.setValue(scroll);
+        if (current)
+            f.canvas.setCurrentIndex(f.model.index(busRow, 0));
+
+        auto paint = [&](QImage::Format imageFormat) {
+            QImage image(W, H, imageFormat);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            f.canvas.paintWaves(p);
+            p.end();
+            return image.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage drawn = paint(QImage::Format(format));
+        // A row the viewport cuts is drawn as lines.
+        QCOMPARE(f.canvas.keptHexagonColumns() > 0, copies);
+        // Kept columns are only copied onto images they can be copied to:
+        // on ARGB32 every line is drawn, with the same blending.
+        f.canvas.clearHexagonColumns();
+        const QImage lines = paint(QImage::Format_ARGB32);
+        QCOMPARE(f.canvas.keptHexagonColumns(), 0);
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                if (drawn.pixel(x, y) != lines.pixel(x, y))
+                    QFAIL(qPrintable(QString("pixel %1, %2 differs").arg(x).arg(y)));
+            }
+        }
+
+        // And those are the hexagons' own lines drawn one by one.
+        if (pattern == "xz")
+            return;
+        PaintRecorder rec(W, H);
+        f.record(rec);
+        const Qt::GlobalColor dark[4] = {Qt::darkGreen, Qt::darkYellow, Qt::darkBlue, Qt::darkMagenta};
+        const Qt::GlobalColor bright[4] = {Qt::green, Qt::yellow, Qt::blue, Qt::magenta};
+        const QColor trace(current ? bright[busRow % 4] : dark[busRow % 4]);
+        QImage expected(W, H, QImage::Format_RGB32);
+        expected.fill(Qt::lightGray);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setClipRect(0, 0, W, H);
+            for (const PaintRecorder::Line &l : qAsConst(rec.lines)) {
+                if (l.color != trace)
+                    continue;
+                p.setPen(QPen(QBrush(trace), l.width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+                p.drawLine(l.line);
+            }
+        }
+        const int top = row0 + 35 * busRow - scroll + 12;
+        // From after the first value's label to the start of the last one's.
+        const int right = std::min<int>(W - 1, int(t * scale));
+        const QRect area(QPoint(70, std::max(31, top - 3)), QPoint(right, std::min(H - 1, top + 20)));
+        QCOMPARE(drawn.copy(area), expected.copy(area));
     }
 
     void rowColours()
