@@ -31,6 +31,20 @@
 #include <QTableView>
 #include <QToolBar>
 
+namespace {
+
+// Puts the shared selection model on a view and drops the one the view made
+// for itself with its model.
+void shareSelection(QAbstractItemView *view, QItemSelectionModel *selection)
+{
+    QItemSelectionModel *made = view->selectionModel();
+    view->setSelectionModel(selection);
+    if (made && made != selection)
+        made->deleteLater();
+}
+
+} // namespace
+
 WaveViewer::WaveViewer(QWidget *parent) : QMainWindow(parent)
 {
     vyInitIcons();
@@ -43,10 +57,7 @@ WaveViewer::WaveViewer(QWidget *parent) : QMainWindow(parent)
 
     canvas = new WaveFormViewer(this);
     canvas->setModel(model);
-    QItemSelectionModel *made = canvas->selectionModel();
-    canvas->setSelectionModel(selection);
-    if (made != selection)
-        made->deleteLater();
+    shareSelection(canvas, selection);
     canvas->setAlternatingRowColors(true);
     canvas->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     canvas->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -221,10 +232,7 @@ void WaveViewer::createDockWindows()
     table->menu->addSeparator();
     table->menu->addAction(groupAction);
     table->view->setColumnHidden(2, true);
-    QItemSelectionModel *made = table->view->selectionModel();
-    table->view->setSelectionModel(selection);
-    if (made != selection)
-        made->deleteLater();
+    shareSelection(table->view, selection);
 
     QHeaderView *header = table->view->horizontalHeader();
     header->setSortIndicator(0, Qt::AscendingOrder);
@@ -433,10 +441,7 @@ void WaveViewer::slotSelectionPosChanged(qint64 pos)
 void WaveViewer::restoreTableView()
 {
     table->view->setModel(model);
-    QItemSelectionModel *made = table->view->selectionModel();
-    table->view->setSelectionModel(selection);
-    if (made != selection)
-        made->deleteLater();
+    shareSelection(table->view, selection);
     QHeaderView *header = table->view->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
