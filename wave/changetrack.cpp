@@ -140,7 +140,7 @@ bool ChangeTrack::beginChange(quint32 stamp, unsigned tag, size_t payload)
         return false;
     room(11 + payload);
     if ((count & (blockSize - 1)) == 0)
-        checkpoints.push_back({quint32(chunks.size() - 1), quint32(out - chunks.back().data), lastStamp, stamp});
+        checkpoints.push_back({quint32(chunks.size() - 1), quint32(out - chunks.back().data), lastStamp, timeOf(stamp)});
     putVarint((quint64(stamp - lastStamp) << 4) | tag);
     lastStamp = stamp;
     ++count;
@@ -292,30 +292,41 @@ qint64 ChangeTrack::timeOf(quint32 stamp) const
     return (*stamps)[stamp];
 }
 
-qint64 ChangeTrack::timeAt(int i) const
+ChangeTrack::Cursor ChangeTrack::cursorTo(int i, unsigned &tag) const
 {
     Cursor c = cursorAt(i >> blockShift);
-    unsigned tag;
     for (;;) {
         readHeader(c, tag);
         if (c.index == i)
-            return timeOf(c.stamp);
+            return c;
         skipPayload(c, tag);
         ++c.index;
     }
 }
 
+qint64 ChangeTrack::timeAt(int i) const
+{
+    unsigned tag;
+    return timeOf(cursorTo(i, tag).stamp);
+}
+
 QString ChangeTrack::valueAt(int i) const
 {
-    Cursor c = cursorAt(i >> blockShift);
     unsigned tag;
-    for (;;) {
-        readHeader(c, tag);
-        if (c.index == i)
-            return value(c.p, tag);
-        skipPayload(c, tag);
-        ++c.index;
-    }
+    const Cursor c = cursorTo(i, tag);
+    return value(c.p, tag);
+}
+
+ValueChange *ChangeTrack::recordFor(int i, quint32 stamp, const std::uint8_t *payload, unsigned tag)
+{
+    const auto found = made.find(i);
+    if (found != made.end())
+        return found->second;
+    if (!pool)
+        pool.reset(new ChangePool);
+    ValueChange *r = pool->create(timeOf(stamp), value(payload, tag));
+    made.emplace(i, r);
+    return r;
 }
 
 ValueChange *ChangeTrack::record(int i)
@@ -323,20 +334,9 @@ ValueChange *ChangeTrack::record(int i)
     const auto found = made.find(i);
     if (found != made.end())
         return found->second;
-    Cursor c = cursorAt(i >> blockShift);
     unsigned tag;
-    for (;;) {
-        readHeader(c, tag);
-        if (c.index == i)
-            break;
-        skipPayload(c, tag);
-        ++c.index;
-    }
-    if (!pool)
-        pool.reset(new ChangePool);
-    ValueChange *r = pool->create(timeOf(c.stamp), value(c.p, tag));
-    made.emplace(i, r);
-    return r;
+    const Cursor c = cursorTo(i, tag);
+    return recordFor(i, c.stamp, c.p, tag);
 }
 
 void ChangeTrack::records(int from, int to, QList<ValueChange *> &out)
@@ -350,18 +350,8 @@ void ChangeTrack::records(int from, int to, QList<ValueChange *> &out)
     unsigned tag;
     for (; c.index <= to; ++c.index) {
         readHeader(c, tag);
-        if (c.index >= from) {
-            const auto found = made.find(c.index);
-            if (found != made.end()) {
-                out.append(found->second);
-            } else {
-                if (!pool)
-                    pool.reset(new ChangePool);
-                ValueChange *r = pool->create(timeOf(c.stamp), value(c.p, tag));
-                made.emplace(c.index, r);
-                out.append(r);
-            }
-        }
+        if (c.index >= from)
+            out.append(recordFor(c.index, c.stamp, c.p, tag));
         skipPayload(c, tag);
     }
 }
@@ -381,7 +371,7 @@ int ChangeTrack::search(qint64 t, int lo, int hi) const
     int last = upper >> blockShift;
     while (first < last) {
         const int mid = first + (last - first + 1) / 2;
-        if (timeOf(checkpoints[size_t(mid)].stamp) <= t)
+        if (checkpoints[size_t(mid)].time <= t)
             first = mid;
         else
             last = mid - 1;
@@ -399,4 +389,53 @@ int ChangeTrack::search(qint64 t, int lo, int hi) const
         skipPayload(c, tag);
     }
     return found;
+}
+
+ChangeTrack::Walker::Walker(ChangeTrack &track, int lo, int hi)
+    : track(track), times(track.stamps->data()), hi(hi), ahead(track.cursorTo(lo, aheadTag))
+{
+    take();
+}
+
+void ChangeTrack::Walker::take()
+{
+    current = Here{ahead.index, ahead.stamp, aheadTag, ahead.p};
+    if (current.index < hi) {
+        track.skipPayload(ahead, aheadTag);
+        ++ahead.index;
+        track.readHeader(ahead, aheadTag);
+    }
+}
+
+int ChangeTrack::Walker::seek(qint64 t)
+{
+    if (current.index >= hi || times[ahead.stamp] > t)
+        return current.index;
+    // The change ahead is due. When later blocks start at or before t, leap
+    // to the last of them: gallop, then halve.
+    const std::vector<Checkpoint> &points = track.checkpoints;
+    const int lastBlock = hi >> blockShift;
+    const int block = ahead.index >> blockShift;
+    if (block < lastBlock && points[size_t(block + 1)].time <= t) {
+        int lo = block + 1;
+        int step = 1;
+        while (step <= lastBlock - lo && points[size_t(lo + step)].time <= t) {
+            lo += step;
+            step *= 2;
+        }
+        int top = std::min(lastBlock, lo + step - 1);
+        while (lo < top) {
+            const int mid = lo + (top - lo + 1) / 2;
+            if (points[size_t(mid)].time <= t)
+                lo = mid;
+            else
+                top = mid - 1;
+        }
+        ahead = track.cursorAt(lo);
+        track.readHeader(ahead, aheadTag);
+    }
+    do
+        take();
+    while (current.index < hi && times[ahead.stamp] <= t);
+    return current.index;
 }

@@ -60,6 +60,8 @@ public:
 
     static constexpr int maxChanges = 0x7ffffff0;
 
+    class Walker;
+
 private:
     // Changes never straddle chunks; a lone jump byte ends a chunk's data.
     struct Chunk
@@ -72,7 +74,7 @@ private:
         quint32 chunk;    // where the block's first change lies
         quint32 offset;
         quint32 base;     // stamp of the change before the block
-        quint32 stamp;    // stamp of the block's first change
+        qint64 time;      // of the block's first change, so searches leave the stamp table alone
     };
     struct Cursor
     {
@@ -95,11 +97,15 @@ private:
     }
     static const signed char scalarTags[256];
     Cursor cursorAt(int block) const;
+    // Stands on change i with its header read.
+    Cursor cursorTo(int i, unsigned &tag) const;
     // Reads the change under the cursor; the payload is left for value().
     void readHeader(Cursor &c, unsigned &tag) const;
     void skipPayload(Cursor &c, unsigned tag) const;
     QString value(const std::uint8_t *payload, unsigned tag) const;
     qint64 timeOf(quint32 stamp) const;
+    // The record of change i, whose header has been read; made once.
+    ValueChange *recordFor(int i, quint32 stamp, const std::uint8_t *payload, unsigned tag);
 
     std::shared_ptr<StampTable> stamps;
     std::vector<Chunk> chunks;
@@ -112,6 +118,42 @@ private:
     std::unordered_map<int, ValueChange *> made;
     std::unique_ptr<ChangePool> pool;
     std::shared_ptr<const ChangeTrack> base; // keeps records shared with a clone's origin
+};
+
+// Walks a track forward through lo .. hi for ascending times. Each step goes
+// on from where the last one stopped and leaps over whole checkpoint blocks,
+// so it costs the log of the changes it passes and at most one block walked,
+// not their number.
+class ChangeTrack::Walker
+{
+public:
+    // Stands on change lo; 0 <= lo <= hi < size().
+    Walker(ChangeTrack &track, int lo, int hi);
+
+    int index() const { return current.index; }
+    // Time of the change after index(); only while index() < hi.
+    qint64 nextTime() const { return times[ahead.stamp]; }
+    // Moves to the last change in index() .. hi whose time is at or before t.
+    int seek(qint64 t);
+    ValueChange *record() { return track.recordFor(current.index, current.stamp, current.payload, current.tag); }
+
+private:
+    struct Here
+    {
+        int index;
+        quint32 stamp;
+        unsigned tag;
+        const std::uint8_t *payload;
+    };
+    // The change ahead becomes the current one; the next is read ahead.
+    void take();
+
+    ChangeTrack &track;
+    const qint64 *times; // the stamp table does not grow while a walk lasts
+    int hi;
+    Here current;
+    unsigned aheadTag = 0; // before ahead: the constructor sets both at once
+    Cursor ahead;          // header of change index() + 1 read, while index() < hi
 };
 
 #endif

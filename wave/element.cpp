@@ -1,6 +1,7 @@
 #include "element.h"
 
 #include "changepool.h"
+#include "changetrack.h"
 #include "signalsearch.h"
 
 #include <algorithm>
@@ -62,27 +63,31 @@ QList<ValueChange *> Element::visibleChanges(double from, double to, double scal
     const qint64 g = step >= timeLimit ? qint64(timeLimit) : (step <= -timeLimit ? -qint64(timeLimit) : qint64(step));
     if (g < 2)
         return changes.records(i, end);
-    int previous = changes.search(f + g, i, end);
-    result.append(changes.at(previous));
+    // Samples go forward only, so each search goes on from the last one.
+    ChangeTrack::Walker walk(*changes.track(), i, end);
+    int previous = walk.seek(f + g);
+    result.append(walk.record());
     // Once the last change of the window is listed no later sample can add
     // one. Samples that would land on the change already listed are skipped:
     // the next one looked at is the first to reach the following change.
     qint64 t = f + g;
     while (previous != end) {
-        const qint64 next = changes.timeAt(previous + 1);
+        const qint64 next = walk.nextTime();
         if (next >= e)
             break; // a sample reaching it would lie past the window
         t += next > t ? ((next - t + g - 1) / g) * g : g;
         if (t >= e)
             break;
-        const int k = changes.search(t, previous, end);
+        const int k = walk.seek(t);
         if (k != previous) {
-            result.append(changes.at(k));
+            result.append(walk.record());
             previous = k;
         }
     }
-    if (end != previous)
-        result.append(changes.at(end));
+    if (end != previous) {
+        walk.seek(e);
+        result.append(walk.record());
+    }
     return result;
 }
 

@@ -7,22 +7,7 @@
 
 int findChangeIndex(const QList<ValueChange *> &changes, qint64 t)
 {
-    const int n = changes.size();
-    if (n == 0 || t < changes.at(0)->time)
-        return -1;
-    if (t >= changes.at(n - 1)->time)
-        return n - 1;
-    int lo = 0;
-    int hi = n - 1;
-    int mid = hi / 2;
-    while (lo < mid) {
-        if (t < changes.at(mid)->time)
-            hi = mid;
-        else
-            lo = mid;
-        mid = lo + (hi - lo) / 2;
-    }
-    return mid;
+    return findChangeIndexIn(changes, t, 0, changes.size() - 1);
 }
 
 int findChangeIndexIn(const QList<ValueChange *> &changes, qint64 t, int lo, int hi)

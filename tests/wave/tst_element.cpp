@@ -1,5 +1,6 @@
 #include "bus.h"
 #include "changepool.h"
+#include "changetrack.h"
 #include "element.h"
 #include "signalsearch.h"
 #include "wave.h"
@@ -30,8 +31,35 @@ Times timesOf(const QList<ValueChange *> &changes)
     return t;
 }
 
+// An element packed the way the reader packs a dump: one stamp per distinct
+// time and values of one form ("scalar", "number", "bits" or "text").
+std::unique_ptr<Element> packedElement(const Times &times, const QString &form)
+{
+    auto stamps = std::make_shared<StampTable>();
+    auto track = std::make_shared<ChangeTrack>(stamps);
+    for (int i = 0; i < times.size(); ++i) {
+        if (stamps->empty() || stamps->back() != times.at(i))
+            stamps->push_back(times.at(i));
+        const quint32 stamp = quint32(stamps->size() - 1);
+        if (form == "scalar") {
+            track->appendScalar(stamp, "01xz"[i % 4]);
+        } else if (form == "number") {
+            track->appendNumber(stamp, quint32(i) * 2654435761u);
+        } else if (form == "bits") {
+            const QByteArray digits = QByteArray::number(i, 2).rightJustified(40 + i % 30, '0');
+            track->appendBits(stamp, digits.constData(), digits.size());
+        } else {
+            const QByteArray text = "r" + QByteArray::number(i) + QByteArray(i % 20, 'e');
+            track->appendText(stamp, text.constData(), text.size());
+        }
+    }
+    std::unique_ptr<Element> e(new Bus(QStringLiteral("#"), QStringLiteral("bus"), QStringLiteral("reg"), 40));
+    e->changes = ChangeList(track);
+    return e;
+}
+
 // Every sample taken one after the other, as the thinning is defined.
-Times literalThinning(const Times &times, double from, double to, double scale)
+QList<int> literalThinningIndexes(const Times &times, double from, double to, double scale)
 {
     auto last = [&](qint64 t, int lo, int hi) {
         int found = -1;
@@ -39,7 +67,7 @@ Times literalThinning(const Times &times, double from, double to, double scale)
             found = i;
         return found;
     };
-    Times out;
+    QList<int> out;
     const qint64 f = qint64(from), e = qint64(to);
     const int i = last(f, 0, times.size() - 1);
     if (i < 0)
@@ -48,18 +76,26 @@ Times literalThinning(const Times &times, double from, double to, double scale)
     const qint64 g = qint64(1.0 / scale);
     if (g < 2) {
         for (int k = i; k <= end; ++k)
-            out << times.at(k);
+            out << k;
         return out;
     }
     int previous = last(f + g, i, end);
-    out << times.at(previous);
+    out << previous;
     for (qint64 t = f + 2 * g; t < e; t += g) {
         const int k = last(t, previous, end);
         if (k != previous)
-            out << times.at(k), previous = k;
+            out << k, previous = k;
     }
     if (end != previous)
-        out << times.at(end);
+        out << end;
+    return out;
+}
+
+Times literalThinning(const Times &times, double from, double to, double scale)
+{
+    Times out;
+    for (int k : literalThinningIndexes(times, from, to, scale))
+        out << times.at(k);
     return out;
 }
 
@@ -77,6 +113,8 @@ private Q_SLOTS:
     void visibleChanges_data();
     void visibleChanges();
     void visibleChangesStaysInsideTheList();
+    void thinningTakesEverySample_data();
+    void thinningTakesEverySample();
     void bitOfValue_data();
     void bitOfValue();
     void textHelpers();
@@ -136,6 +174,10 @@ void TestElement::search()
     const auto e = elementWith(times);
     QCOMPARE(findChangeIndex(e->changes, t), whole);
     QCOMPARE(findChangeIndexIn(e->changes, t, lo, hi), inRange);
+    // The same searches over a plain list of records.
+    const QList<ValueChange *> records = e->changes.toList();
+    QCOMPARE(findChangeIndex(records, t), whole);
+    QCOMPARE(findChangeIndexIn(records, t, lo, hi), inRange);
 }
 
 void TestElement::valueAt_data()
@@ -238,6 +280,75 @@ void TestElement::visibleChangesStaysInsideTheList()
         QCOMPARE(got.last(), e->changes.at(findChangeIndex(e->changes, qint64(to))));
         QVERIFY(got.size() <= 6000);
         QCOMPARE(timesOf(got), literalThinning(times, from, to, scale));
+    }
+}
+
+void TestElement::thinningTakesEverySample_data()
+{
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("scale");
+
+    Times dense; // one change per time unit, over many checkpoint blocks
+    for (int i = 0; i < 5000; ++i)
+        dense << i;
+    Times runs;  // runs of equal times, some longer than a checkpoint block
+    for (int k = 0; k < 300; ++k)
+        for (int n = (k * 37) % 150 + 1; n > 0; --n)
+            runs << qint64(k) * 10;
+    Times mixed; // sparse, then dense, then sparse again
+    for (int i = 0; i < 200; ++i)
+        mixed << qint64(i) * 1000;
+    for (int i = 0; i < 3000; ++i)
+        mixed << 200000 + i;
+    for (int i = 0; i < 200; ++i)
+        mixed << 203000 + qint64(i) * 1000;
+
+    QTest::newRow("many changes per sample") << dense << "scalar" << 0.0 << 5000.0 << 0.01;
+    QTest::newRow("many blocks per sample") << dense << "number" << 3.0 << 4990.0 << 0.001;
+    QTest::newRow("a sample on every second change") << dense << "bits" << 0.0 << 700.0 << 0.5;
+    QTest::newRow("samples on equal times") << runs << "scalar" << 0.0 << 3000.0 << 0.1;
+    QTest::newRow("samples between equal times") << runs << "text" << 5.0 << 2999.0 << 1.0 / 30;
+    QTest::newRow("equal times over whole blocks per sample") << runs << "number" << 0.0 << 3000.0 << 0.002;
+    QTest::newRow("first sample past the window") << dense << "scalar" << 100.0 << 150.0 << 0.01;
+    QTest::newRow("last sample just inside the window") << dense << "scalar" << 0.0 << 1001.0 << 0.01;
+    QTest::newRow("right edge on a change") << dense << "text" << 0.0 << 1000.0 << 0.01;
+    QTest::newRow("window on block boundaries") << dense << "bits" << 64.0 << 640.0 << 0.125;
+    QTest::newRow("window before the list") << mixed << "scalar" << -500.0 << -1.0 << 0.01;
+    QTest::newRow("window after the list") << dense << "number" << 6000.0 << 9000.0 << 0.01;
+    QTest::newRow("window from the last change on") << dense << "scalar" << 4999.0 << 90000.0 << 0.01;
+    QTest::newRow("window inside a gap") << mixed << "text" << 1500.0 << 1900.0 << 0.02;
+    QTest::newRow("sparse into dense into sparse") << mixed << "scalar" << 0.0 << 500000.0 << 0.003;
+    QTest::newRow("dense part at a fine step") << mixed << "bits" << 199990.0 << 203500.0 << 1.0 / 7;
+    QTest::newRow("whole list, one block per sample") << mixed << "text" << 0.0 << 400000.0 << 1.0 / 64;
+}
+
+void TestElement::thinningTakesEverySample()
+{
+    // The thinning goes from one sample to the next; it must list exactly
+    // the records that taking every sample in turn lists.
+    QFETCH(Times, times);
+    QFETCH(QString, form);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, scale);
+    const auto e = packedElement(times, form);
+    QCOMPARE(e->changes.size(), times.size());
+    // Thinning first, so its records are made from the walk itself.
+    const QList<ValueChange *> got = e->visibleChanges(from, to, scale);
+    const QList<int> expected = literalThinningIndexes(times, from, to, scale);
+    QHash<const ValueChange *, int> indexOf;
+    for (int k = 0; k < e->changes.size(); ++k)
+        indexOf.insert(e->changes.at(k), k);
+    QList<int> gotIndexes;
+    for (const ValueChange *c : got)
+        gotIndexes << indexOf.value(c, -1);
+    QCOMPARE(gotIndexes, expected);
+    for (int j = 0; j < got.size(); ++j) {
+        QCOMPARE(got.at(j)->time, times.at(expected.at(j)));
+        QCOMPARE(got.at(j)->value, e->changes.valueOf(expected.at(j)));
     }
 }
 
