@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "log.h"
 
@@ -21,5 +22,22 @@ extern Log appLog;
 // True when the text holds a letter: ASCII A-Z, a-z, or a Unicode letter
 // at code 128 and above. Tells a symbolic width from a number.
 bool hasLetter(const QString &text);
+
+// A name the generated Verilog can use as it is: [A-Za-z_][A-Za-z0-9_$]*
+// and no Verilog-2005 keyword. Names of designs, blocks, ports and nets
+// become module names, file names and command-line words, so every check
+// of a name uses this one test.
+bool isVerilogIdentifier(const QString &name);
+bool isVerilogKeyword(const QString &word);
+
+// A library reference "Page/folder/file.model" names a file below the folder
+// that libraryMap gives the page. resolveLibraryReference gives that file's
+// path, or an empty string with the reason when the reference is empty, its
+// page is unknown or mapped to no folder, or its rest would leave the folder
+// ("..", rooted, a drive).
+enum class ReferenceError { None, Empty, UnknownLibrary, Escapes };
+QString resolveLibraryReference(const QString &reference, ReferenceError *error = nullptr);
+// The page part of a reference: the text before its first "/", "\" or ".".
+QString libraryOfReference(const QString &reference);
 
 #endif
