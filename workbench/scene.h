@@ -1,0 +1,79 @@
+#ifndef SCENE_H
+#define SCENE_H
+
+#include <QGraphicsScene>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QGraphicsLineItem;
+class QMenu;
+class QStandardItemModel;
+class QTextEdit;
+class Vymodule;
+class Vyport;
+
+// The canvas of one design. It holds the top block and turns presses, drags,
+// double clicks and keys into edits by the document area's tool word.
+class Scene : public QGraphicsScene
+{
+    Q_OBJECT
+
+public:
+    Scene(Vymodule *top, QObject *parent);
+    ~Scene() override;
+
+    void setTopModule(Vymodule *top);
+    static QString itemPath(QGraphicsItem *item);
+
+    void addObject(const QString &what, QGraphicsItem *parent, double x, double y);
+    void connectPorts(Vyport *from, Vyport *to);
+    void removeObject(QGraphicsItem *item);
+    void moveTo(QGraphicsItem *item, double x, double y);
+    void moveBy(QGraphicsItem *item, double dx, double dy);
+    void resizeTo(QGraphicsItem *item, double w, double h);
+    void setGeometryProperty(QGraphicsItem *item, const QString &name, const QString &value);
+    QGraphicsItem *findByPath(const QString &path, Vymodule *root);
+
+    // Design-rule families; each adds one to *count per error it reports.
+    void checkNames(Vymodule *top, int *count);
+    void checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGraphicsItem *item, int *count);
+    void checkWires(Vymodule *top, int *count);
+    void checkTestbench(Vymodule *top, int *count);
+    void checkFunctions(Vymodule *top, int *count);
+    void checkConstraintWires(Vymodule *top, int *count);
+
+    void datasheet(Vymodule *block);
+
+    QGraphicsLineItem *bandLine = nullptr;
+    Vymodule *topModule = nullptr;
+    QTextEdit *datasheetView = nullptr;
+    QMenu *contextMenu = nullptr;
+    QAction *createTestAction = nullptr;
+
+    // The first port of a click connection, one for the whole program.
+    static QPointer<Vyport> clickConnectPort;
+
+Q_SIGNALS:
+    void send(QString str, int level = 0, QString suggestion = QString());
+    void selectedModel(QStandardItemModel *model);
+    void create_test_clicked();
+
+public Q_SLOTS:
+    void changeModel();
+    void test_checked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+};
+
+// The bit width a Datasize text stands for, as the generator declares it.
+int datasizeWidth(const QString &datasize);
+
+#endif

@@ -1,0 +1,86 @@
+#ifndef TAB_H
+#define TAB_H
+
+#include <QList>
+#include <QString>
+#include <QTabWidget>
+
+class CodeEditor;
+class Design;
+class QDragEnterEvent;
+class QDropEvent;
+class QStandardItemModel;
+class Snapshot;
+class WaveViewer;
+
+// The document area: one tab per open design. It receives the action words,
+// turns messages into console lines, and holds the tool word and the pending
+// library model that every scene reads.
+class Tab : public QTabWidget
+{
+    Q_OBJECT
+    // Blocks read the tool word through this property (Vymodule::toolWord).
+    Q_PROPERTY(QString toolWord MEMBER toolWord)
+
+public:
+    explicit Tab(QWidget *parent = nullptr);
+    ~Tab() override;
+
+    // The design of the current tab, or null when no tab is current.
+    Design *currentDesign() const;
+    void sendButton(const QString &cmd);
+
+    // Design commands. openFile, save and saveAs tell whether they succeeded.
+    bool openFile(const QString &path);
+    void newDesign(const QString &name);
+    bool save();
+    bool saveAs(const QString &name);
+
+    // Build commands.
+    void openWave(const QString &path);
+    void compile();
+    void run();
+    void showWave();
+    void showWaveViewer();
+    void codeView();
+    void snapshot();
+
+    QList<Design *> designs;
+    QString toolWord;
+    QString pendingModel;
+    WaveViewer *waveViewer = nullptr;
+    Snapshot *snapshotWindow = nullptr;
+    CodeEditor *codeWindow = nullptr;
+
+Q_SIGNALS:
+    void selectedModel(QStandardItemModel *model);
+    void send_msg(QString msg);
+    void send_tool(QString cmd);
+    void send_button(QString cmd);
+
+public Q_SLOTS:
+    void message(QString str, int level = 0, QString suggestion = QString());
+    void scene_change(int i);
+    // False when the design could not be written: the tab then stays.
+    bool close_tab(int i);
+    void changeModel(QStandardItemModel *model);
+    void recieve_tool(QString file);
+    void createTest();
+    void recieve_button(QString button);
+    void change_dir(QString dir);
+    void resend(QString str);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+    // The one way a command line (a text beginning with "<") reaches the
+    // console; every other message is kept from starting a process.
+    void sendCommandLine(const QString &line);
+
+    // Seams for the file dialogs, so that tests can answer them.
+    virtual QString askOpenFileName(const QString &caption, const QString &folder, const QString &filter);
+    virtual QString askSaveFileName(const QString &caption, const QString &folder, const QString &filter);
+};
+
+#endif
