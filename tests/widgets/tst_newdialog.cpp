@@ -1,0 +1,115 @@
+#include <QtTest>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "newdialog.h"
+
+class TestNewDialog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void looks();
+    void counts_data();
+    void counts();
+    void okSetsFlag();
+    void closingLeavesFlag_data();
+    void closingLeavesFlag();
+};
+
+void TestNewDialog::looks()
+{
+    bool accepted = false;
+    NewDialog d(QStringLiteral("module3"), &accepted);
+    QVERIFY(!d.parent());
+    QCOMPARE(d.windowTitle(), QString("New Project Setting"));
+    QCOMPARE(d.size(), QSize(250, 200));
+    QCOMPARE(d.moduleName(), QString("module3"));
+    QCOMPARE(d.moduleType(), QString("module"));
+    QCOMPARE(d.language(), QString("Verilog"));
+    auto *types = d.findChild<QComboBox *>("typeCombo");
+    QCOMPARE(types->count(), 3);
+    QCOMPARE(types->itemText(1), QString("testbench"));
+    QCOMPARE(types->itemText(2), QString("constrain"));
+    QStringList labels;
+    for (QLabel *label : d.findChildren<QLabel *>())
+        labels << label->text();
+    QCOMPARE(labels, QStringList({"Module Name:", "Module Type:", "Language: ", "Input Ports:", "Output Ports:",
+                                  "Inout Ports:"}));
+    QCOMPARE(d.findChild<QLineEdit *>("outputEdit")->toolTip(), QString("How many output ports do you want?"));
+    QCOMPARE(d.findChild<QPushButton *>("okButton")->text(), QString("&OK"));
+    QCOMPARE(d.inputCount() + d.outputCount() + d.inoutCount(), 0);
+}
+
+void TestNewDialog::counts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("number") << "3" << 3;
+    QTest::newRow("word") << "three" << 0;
+    QTest::newRow("trailing letters") << "12abc" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("negative kept") << "-2" << -2;
+}
+
+void TestNewDialog::counts()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, count);
+    bool accepted = false;
+    NewDialog d(QString(), &accepted);
+    d.show();
+    const char *edits[] = {"inputEdit", "outputEdit", "inoutEdit"};
+    for (const char *name : edits) {
+        auto *edit = d.findChild<QLineEdit *>(name);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+    }
+    QCOMPARE(d.inputCount(), count);
+    QCOMPARE(d.outputCount(), count);
+    QCOMPARE(d.inoutCount(), count);
+}
+
+void TestNewDialog::okSetsFlag()
+{
+    bool accepted = false;
+    NewDialog d(QStringLiteral("adder"), &accepted);
+    QTimer::singleShot(0, &d, [&d] {
+        auto *name = d.findChild<QLineEdit *>("nameEdit");
+        name->clear();
+        QTest::keyClicks(name, " my adder ");
+        QTest::mouseClick(d.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+    });
+    d.exec();
+    QVERIFY(accepted);
+    QCOMPARE(d.moduleName(), QString(" my adder "));
+}
+
+void TestNewDialog::closingLeavesFlag_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("cancel") << 0;
+    QTest::newRow("escape") << 1;
+    QTest::newRow("close") << 2;
+}
+
+void TestNewDialog::closingLeavesFlag()
+{
+    QFETCH(int, how);
+    bool accepted = false;
+    NewDialog d(QStringLiteral("adder"), &accepted);
+    QTimer::singleShot(0, &d, [&d, how] {
+        if (how == 0)
+            QTest::mouseClick(d.findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+        else if (how == 1)
+            QTest::keyClick(&d, Qt::Key_Escape);
+        else
+            d.close();
+    });
+    d.exec();
+    QVERIFY(!accepted);
+}
+
+QTEST_MAIN(TestNewDialog)
+#include "tst_newdialog.moc"

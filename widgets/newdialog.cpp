@@ -1,0 +1,122 @@
+#include "newdialog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+NewDialog::NewDialog(const QString &name, bool *accepted)
+    : QDialog(nullptr)
+    , nameLabel(new QLabel(this))
+    , nameEdit(new QLineEdit(this))
+    , typeLabel(new QLabel(this))
+    , typeCombo(new QComboBox(this))
+    , languageLabel(new QLabel(this))
+    , languageCombo(new QComboBox(this))
+    , inputLabel(new QLabel(this))
+    , inputEdit(new QLineEdit(this))
+    , outputLabel(new QLabel(this))
+    , outputEdit(new QLineEdit(this))
+    , inoutLabel(new QLabel(this))
+    , inoutEdit(new QLineEdit(this))
+    , okButton(new QPushButton(this))
+    , cancelButton(new QPushButton(this))
+    , accepted(accepted)
+{
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    typeCombo->setObjectName(QStringLiteral("typeCombo"));
+    languageCombo->setObjectName(QStringLiteral("languageCombo"));
+    inputEdit->setObjectName(QStringLiteral("inputEdit"));
+    outputEdit->setObjectName(QStringLiteral("outputEdit"));
+    inoutEdit->setObjectName(QStringLiteral("inoutEdit"));
+    okButton->setObjectName(QStringLiteral("okButton"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    setWindowTitle(QCoreApplication::translate("Setting", "New Project Setting"));
+    nameLabel->setText(tr("Module Name:"));
+    typeLabel->setText(tr("Module Type:"));
+    languageLabel->setText(tr("Language: "));
+    inputLabel->setText(tr("Input Ports:"));
+    outputLabel->setText(tr("Output Ports:"));
+    inoutLabel->setText(tr("Inout Ports:"));
+    nameEdit->setText(name);
+    inputEdit->setText(QStringLiteral("0"));
+    outputEdit->setText(QStringLiteral("0"));
+    inoutEdit->setText(QStringLiteral("0"));
+    inputEdit->setToolTip(tr("How many input ports do you want?"));
+    outputEdit->setToolTip(tr("How many output ports do you want?"));
+    inoutEdit->setToolTip(tr("How many inout ports do you want?"));
+    okButton->setText(tr("&OK"));
+    cancelButton->setText(tr("&Cancel"));
+
+    auto *rows = new QVBoxLayout(this);
+    auto row = [rows](QWidget *left, QWidget *right, int stretch) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(left);
+        line->addWidget(right, stretch);
+        rows->addLayout(line);
+    };
+    row(nameLabel, nameEdit, 1);
+    row(typeLabel, typeCombo, 1);
+    row(languageLabel, languageCombo, 0);
+    row(inputLabel, inputEdit, 1);
+    row(outputLabel, outputEdit, 1);
+    row(inoutLabel, inoutEdit, 1);
+    row(okButton, cancelButton, 0);
+    resize(250, 200);
+
+    typeCombo->addItems({QStringLiteral("module"), QStringLiteral("testbench"), QStringLiteral("constrain")});
+    languageCombo->addItem(QStringLiteral("Verilog"));
+
+    const bool ok = connect(okButton, SIGNAL(clicked()), this, SLOT(saveSetting()));
+    const bool cancel = connect(cancelButton, SIGNAL(clicked()), this, SLOT(close()));
+    Q_ASSERT(ok && cancel);
+    Q_UNUSED(ok);
+    Q_UNUSED(cancel);
+}
+
+QString NewDialog::moduleName() const
+{
+    return nameEdit->text();
+}
+
+QString NewDialog::moduleType() const
+{
+    return typeCombo->currentText();
+}
+
+QString NewDialog::language() const
+{
+    return languageCombo->currentText();
+}
+
+int NewDialog::count(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int n = edit->text().toInt(&ok, 10);
+    return ok ? n : 0;
+}
+
+int NewDialog::inputCount() const
+{
+    return count(inputEdit);
+}
+
+int NewDialog::outputCount() const
+{
+    return count(outputEdit);
+}
+
+int NewDialog::inoutCount() const
+{
+    return count(inoutEdit);
+}
+
+void NewDialog::saveSetting()
+{
+    *accepted = true;
+    close();
+}
