@@ -36,6 +36,14 @@ QPen outline(const QColor &c, qreal width = 2.0)
     return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A rounded body shaded in one colour with a darker edge.
+void drawBody(QPainter &p, const QColor &c, const QRectF &r, int edge = 160)
+{
+    p.setPen(outline(c.darker(edge)));
+    p.setBrush(tone(c, r.top(), r.bottom()));
+    p.drawRoundedRect(r, 4, 4);
+}
+
 void drawOpen(QPainter &p)
 {
     const QColor folder(232, 176, 48);
@@ -66,15 +74,20 @@ void drawOpen(QPainter &p)
     p.drawPolygon(front);
 }
 
-void drawQuit(QPainter &p)
+// A round glossy badge filling the icon; the caller draws the sign on it.
+void drawBadge(QPainter &p, const QColor &c)
 {
-    const QColor red(200, 40, 40);
     QRadialGradient g(QPointF(26, 24), 34);
-    g.setColorAt(0, red.lighter(150));
-    g.setColorAt(1, red.darker(130));
-    p.setPen(outline(red.darker(170)));
+    g.setColorAt(0, c.lighter(150));
+    g.setColorAt(1, c.darker(130));
+    p.setPen(outline(c.darker(170)));
     p.setBrush(g);
     p.drawEllipse(QPointF(32, 32), 27, 27);
+}
+
+void drawQuit(QPainter &p)
+{
+    drawBadge(p, QColor(200, 40, 40));
     // Power sign: an open ring and a bar.
     QPen white(Qt::white, 5, Qt::SolidLine, Qt::RoundCap);
     p.setPen(white);
@@ -206,6 +219,354 @@ void drawPort(QPainter &p)
                               << QPointF(24, 46));
 }
 
+// A sheet of paper with a folded top-right corner.
+void drawSheet(QPainter &p, const QRectF &r, bool lines = true)
+{
+    const qreal fold = r.width() * 0.3;
+    QPainterPath sheet;
+    sheet.moveTo(r.topLeft());
+    sheet.lineTo(r.right() - fold, r.top());
+    sheet.lineTo(r.right(), r.top() + fold);
+    sheet.lineTo(r.bottomRight());
+    sheet.lineTo(r.bottomLeft());
+    sheet.closeSubpath();
+    QLinearGradient g(r.topLeft(), r.bottomRight());
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(1, QColor(220, 225, 235));
+    p.setPen(outline(QColor(110, 115, 130), 1.5));
+    p.setBrush(g);
+    p.drawPath(sheet);
+    p.setBrush(QColor(200, 205, 220));
+    p.drawPolygon(QPolygonF() << QPointF(r.right() - fold, r.top()) << QPointF(r.right() - fold, r.top() + fold)
+                              << QPointF(r.right(), r.top() + fold));
+    if (lines) {
+        p.setPen(outline(QColor(120, 150, 200), 1.5));
+        for (qreal y = r.top() + fold + 6; y < r.bottom() - 5; y += 6)
+            p.drawLine(QPointF(r.left() + 6, y), QPointF(r.right() - 6, y));
+    }
+}
+
+void drawNew(QPainter &p)
+{
+    drawSheet(p, QRectF(12, 6, 36, 50));
+    // A green plus: something new.
+    p.setPen(outline(QColor(20, 100, 30), 1.5));
+    p.setBrush(QColor(60, 170, 70));
+    QPainterPath plus;
+    plus.addRect(QRectF(46, 34, 6, 22));
+    plus.addRect(QRectF(38, 42, 22, 6));
+    p.drawPath(plus.simplified());
+}
+
+// A floppy disk.
+void drawDisk(QPainter &p, const QRectF &r)
+{
+    const QColor blue(40, 80, 160);
+    QPainterPath body;
+    body.moveTo(r.topLeft());
+    body.lineTo(r.right() - 8, r.top());
+    body.lineTo(r.right(), r.top() + 8);
+    body.lineTo(r.bottomRight());
+    body.lineTo(r.bottomLeft());
+    body.closeSubpath();
+    p.setPen(outline(blue.darker(160)));
+    p.setBrush(tone(blue, r.top(), r.bottom()));
+    p.drawPath(body);
+    // The metal shutter and the label.
+    p.setPen(outline(QColor(90, 90, 100), 1.5));
+    p.setBrush(QColor(200, 205, 210));
+    p.drawRect(QRectF(r.left() + r.width() * 0.25, r.top(), r.width() * 0.45, r.height() * 0.3));
+    p.setBrush(QColor(60, 60, 70));
+    p.drawRect(QRectF(r.left() + r.width() * 0.52, r.top() + 3, r.width() * 0.1, r.height() * 0.2));
+    p.setBrush(QColor(245, 245, 240));
+    p.drawRect(QRectF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.5, r.width() * 0.7, r.height() * 0.42));
+}
+
+void drawSave(QPainter &p) { drawDisk(p, QRectF(8, 8, 48, 48)); }
+
+void drawSaveAs(QPainter &p)
+{
+    drawDisk(p, QRectF(4, 4, 44, 44));
+    // A pencil across the corner: a new name.
+    p.save();
+    p.translate(44, 44);
+    p.rotate(-45);
+    p.setPen(outline(QColor(90, 60, 20), 1.5));
+    p.setBrush(QColor(240, 190, 60));
+    p.drawRect(QRectF(-4, -18, 8, 28));
+    p.setBrush(QColor(240, 150, 150));
+    p.drawRect(QRectF(-4, -22, 8, 4));
+    p.setBrush(QColor(240, 220, 180));
+    p.drawPolygon(QPolygonF() << QPointF(-4, 10) << QPointF(4, 10) << QPointF(0, 18));
+    p.restore();
+}
+
+void drawPrint(QPainter &p)
+{
+    // Paper going in at the back, the printer, the printout in front.
+    drawSheet(p, QRectF(18, 4, 28, 22), false);
+    drawBody(p, QColor(110, 115, 125), QRectF(6, 22, 52, 24), 170);
+    p.setBrush(QColor(80, 200, 90));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(50, 29), 2.5, 2.5);
+    p.setPen(outline(QColor(110, 115, 130), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(16, 38, 32, 22));
+    p.setPen(outline(QColor(120, 150, 200), 1.5));
+    for (int y = 45; y <= 55; y += 5)
+        p.drawLine(QPointF(21, y), QPointF(43, y));
+}
+
+void drawCopy(QPainter &p)
+{
+    drawSheet(p, QRectF(6, 4, 32, 42));
+    drawSheet(p, QRectF(24, 18, 32, 42));
+}
+
+void drawPaste(QPainter &p)
+{
+    // A clipboard with a sheet on it.
+    drawBody(p, QColor(170, 120, 60), QRectF(8, 8, 40, 52));
+    p.setBrush(QColor(190, 195, 205));
+    p.setPen(outline(QColor(80, 85, 95), 1.5));
+    p.drawRoundedRect(QRectF(18, 3, 20, 10), 3, 3);
+    drawSheet(p, QRectF(26, 20, 32, 40));
+}
+
+void drawCut(QPainter &p)
+{
+    // Scissors: two blades crossing above two finger rings.
+    p.setPen(QPen(QColor(80, 85, 95), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(22, 40), QPointF(44, 6));
+    p.drawLine(QPointF(42, 40), QPointF(20, 6));
+    p.setPen(QPen(QColor(200, 205, 215), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 36), QPointF(42, 8));
+    p.drawLine(QPointF(40, 36), QPointF(22, 8));
+    p.setPen(QPen(QColor(190, 30, 30), 5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(18, 48), 9, 9);
+    p.drawEllipse(QPointF(46, 48), 9, 9);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 60));
+    p.drawEllipse(QPointF(32, 26), 2.5, 2.5);
+}
+
+void drawSelect(QPainter &p)
+{
+    // The pointer arrow.
+    QPolygonF arrow;
+    arrow << QPointF(16, 6) << QPointF(16, 50) << QPointF(27, 40) << QPointF(35, 58) << QPointF(43, 54)
+          << QPointF(35, 37) << QPointF(50, 37);
+    p.setPen(outline(Qt::black, 2.5));
+    p.setBrush(tone(QColor(235, 235, 240), 6, 58));
+    p.drawPolygon(arrow);
+}
+
+void drawWire(QPainter &p)
+{
+    // Two pins joined by a wire with two bends.
+    const QColor wire(30, 120, 200);
+    p.setPen(QPen(wire, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(14, 16) << QPointF(32, 16) << QPointF(32, 48) << QPointF(50, 48));
+    const QColor pin(230, 130, 30);
+    p.setPen(outline(pin.darker(160)));
+    p.setBrush(tone(pin, 8, 56));
+    p.drawRect(QRectF(4, 9, 14, 14));
+    p.drawRect(QRectF(46, 41, 14, 14));
+}
+
+void drawFpga(QPainter &p)
+{
+    // A square chip with pins on every side and a grid of logic cells.
+    p.setPen(QPen(QColor(170, 160, 120), 3, Qt::SolidLine, Qt::FlatCap));
+    for (int i = 16; i <= 48; i += 8) {
+        p.drawLine(QPointF(i, 3), QPointF(i, 12));
+        p.drawLine(QPointF(i, 52), QPointF(i, 61));
+        p.drawLine(QPointF(3, i), QPointF(12, i));
+        p.drawLine(QPointF(52, i), QPointF(61, i));
+    }
+    drawBody(p, QColor(45, 50, 60), QRectF(10, 10, 44, 44), 150);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 190, 110));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x)
+            p.drawRect(QRectF(17 + x * 11, 17 + y * 11, 8, 8));
+    }
+}
+
+void drawCompile(QPainter &p)
+{
+    // A gear.
+    const QColor steel(110, 120, 140);
+    QPainterPath gear;
+    const int teeth = 8;
+    const double pi = 3.14159265358979;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const double a0 = (i - 0.5) * pi / teeth, a1 = (i + 0.5) * pi / teeth;
+        const double r = (i % 2 == 0) ? 28 : 21;
+        const QPointF p0(32 + r * std::cos(a0), 32 + r * std::sin(a0));
+        const QPointF p1(32 + r * std::cos(a1), 32 + r * std::sin(a1));
+        if (i == 0)
+            gear.moveTo(p0);
+        else
+            gear.lineTo(p0);
+        gear.lineTo(p1);
+    }
+    gear.closeSubpath();
+    QPainterPath hole;
+    hole.addEllipse(QPointF(32, 32), 8, 8);
+    p.setPen(outline(steel.darker(170)));
+    p.setBrush(tone(steel, 4, 60));
+    p.drawPath(gear.subtracted(hole));
+}
+
+void drawRun(QPainter &p)
+{
+    const QColor green(40, 160, 60);
+    p.setPen(outline(green.darker(160), 2.5));
+    p.setBrush(tone(green, 6, 58));
+    p.drawPolygon(QPolygonF() << QPointF(14, 6) << QPointF(56, 32) << QPointF(14, 58));
+}
+
+// The dark screen of a waveform with a digital and a bus trace.
+void drawTraces(QPainter &p, const QRectF &r)
+{
+    p.setPen(outline(QColor(30, 30, 30), 1.5));
+    p.setBrush(QColor(20, 30, 25));
+    p.drawRect(r);
+    const qreal h = r.height();
+    const qreal top = r.top() + h * 0.18, low = r.top() + h * 0.42;
+    const qreal x0 = r.left() + 3, w = r.width() - 6;
+    QPolygonF digital;
+    digital << QPointF(x0, low);
+    for (int i = 1; i <= 4; ++i) {
+        const qreal x = x0 + w * i / 5;
+        const qreal from = (i % 2) ? low : top, to = (i % 2) ? top : low;
+        digital << QPointF(x, from) << QPointF(x, to);
+    }
+    digital << QPointF(x0 + w, (4 % 2) ? top : low);
+    p.setPen(QPen(QColor(80, 230, 90), 2.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(digital);
+    const qreal b0 = r.top() + h * 0.6, b1 = r.top() + h * 0.84, mid = (b0 + b1) / 2;
+    QPolygonF bus;
+    bus << QPointF(x0, b0) << QPointF(x0 + w * 0.45, b0) << QPointF(x0 + w * 0.5, mid)
+        << QPointF(x0 + w * 0.45, b1) << QPointF(x0, b1);
+    QPolygonF bus2;
+    bus2 << QPointF(x0 + w, b0) << QPointF(x0 + w * 0.55, b0) << QPointF(x0 + w * 0.5, mid)
+         << QPointF(x0 + w * 0.55, b1) << QPointF(x0 + w, b1);
+    p.setPen(QPen(QColor(240, 210, 60), 2));
+    p.drawPolyline(bus);
+    p.drawPolyline(bus2);
+}
+
+void drawWave(QPainter &p) { drawTraces(p, QRectF(4, 10, 56, 44)); }
+
+void drawWaveform(QPainter &p)
+{
+    // The waveform window: a title bar over the traces.
+    drawBody(p, QColor(60, 90, 150), QRectF(3, 4, 58, 56), 150);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 80, 60));
+    p.drawEllipse(QPointF(54, 10), 3, 3);
+    drawTraces(p, QRectF(7, 16, 50, 40));
+}
+
+void drawCodeview(QPainter &p)
+{
+    drawSheet(p, QRectF(8, 4, 48, 56), false);
+    // "</>" drawn as strokes.
+    p.setPen(QPen(QColor(40, 90, 190), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(24, 26) << QPointF(15, 36) << QPointF(24, 46));
+    p.drawPolyline(QPolygonF() << QPointF(40, 26) << QPointF(49, 36) << QPointF(40, 46));
+    p.setPen(QPen(QColor(200, 60, 40), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(35, 22), QPointF(29, 50));
+}
+
+void drawProperty(QPainter &p)
+{
+    // A two-column table of names and values.
+    p.setPen(outline(QColor(80, 85, 100), 2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6, 8, 52, 48));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 110, 180));
+    p.drawRect(QRectF(7, 9, 51, 9));
+    p.setBrush(QColor(225, 232, 245));
+    for (int row = 0; row < 4; row += 2)
+        p.drawRect(QRectF(7, 18 + row * 9.5, 51, 9.5));
+    p.setPen(outline(QColor(80, 85, 100), 1.5));
+    p.drawLine(QPointF(24, 18), QPointF(24, 56));
+    for (int row = 1; row < 4; ++row)
+        p.drawLine(QPointF(6, 18 + row * 9.5), QPointF(58, 18 + row * 9.5));
+    p.setPen(outline(QColor(60, 60, 60), 2));
+    for (int row = 0; row < 4; ++row) {
+        const qreal y = 22.75 + row * 9.5;
+        p.drawLine(QPointF(10, y), QPointF(20, y));
+        p.drawLine(QPointF(28, y), QPointF(28 + 8 + (row * 7) % 20, y));
+    }
+}
+
+void drawOutput(QPainter &p)
+{
+    // A console: a prompt and a cursor on a dark screen.
+    const QColor frame(70, 75, 85);
+    p.setPen(outline(frame.darker(150)));
+    p.setBrush(frame);
+    p.drawRoundedRect(QRectF(4, 6, 56, 52), 4, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(15, 15, 20));
+    p.drawRect(QRectF(8, 14, 48, 40));
+    p.setPen(QPen(QColor(230, 230, 230), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(14, 22) << QPointF(24, 30) << QPointF(14, 38));
+    p.drawLine(QPointF(28, 42), QPointF(42, 42));
+}
+
+void drawToolbox(QPainter &p)
+{
+    // A red tool box with its handle and clasp.
+    const QColor red(200, 50, 40);
+    p.setPen(QPen(QColor(60, 60, 60), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(22, 22) << QPointF(22, 12) << QPointF(42, 12) << QPointF(42, 22));
+    drawBody(p, red, QRectF(5, 20, 54, 36), 170);
+    p.drawLine(QPointF(5, 32), QPointF(59, 32));
+    p.setBrush(QColor(210, 210, 215));
+    p.drawRect(QRectF(27, 28, 10, 8));
+}
+
+// The help entries share a blue badge.
+const QColor helpBlue(40, 100, 200);
+
+void drawHelp(QPainter &p)
+{
+    drawBadge(p, helpBlue);
+    // A question mark: a hook and a dot.
+    p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.moveTo(22, 24);
+    hook.cubicTo(22, 12, 42, 12, 42, 23);
+    hook.cubicTo(42, 30, 32, 31, 32, 39);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(32, 48), 4, 4);
+}
+
+void drawAbout(QPainter &p)
+{
+    drawBadge(p, helpBlue);
+    // A small "i".
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(32, 18), 4.5, 4.5);
+    p.drawRoundedRect(QRectF(27.5, 27, 9, 24), 3, 3);
+}
+
 struct IconSpec
 {
     const char *file;
@@ -216,7 +577,14 @@ const IconSpec icons[] = {
     {"Open.png", drawOpen},         {"Quit.png", drawQuit},         {"Zoomfull.png", drawZoomFull},
     {"Zoomin.png", drawZoomIn},     {"Zoomout.png", drawZoomOut},   {"Refresh.png", drawRefresh},
     {"Backward.png", drawBackward}, {"Forward.png", drawForward},   {"Delete.png", drawDelete},
-    {"Module.png", drawModule},     {"Port.png", drawPort},
+    {"Module.png", drawModule},     {"Port.png", drawPort},         {"New.png", drawNew},
+    {"Save.png", drawSave},         {"Saveas.png", drawSaveAs},     {"Print.png", drawPrint},
+    {"Copy.png", drawCopy},         {"Paste.png", drawPaste},       {"Cut.png", drawCut},
+    {"Select.png", drawSelect},     {"Wire.png", drawWire},         {"FPGA.png", drawFpga},
+    {"Compile.png", drawCompile},   {"Run.png", drawRun},           {"Wave.png", drawWave},
+    {"Waveform.png", drawWaveform}, {"Codeview.png", drawCodeview}, {"Property.png", drawProperty},
+    {"Output.png", drawOutput},     {"Toolbox.png", drawToolbox},   {"Help.png", drawHelp},
+    {"About.png", drawAbout},
 };
 
 const IconSpec *findIcon(const char *file)
