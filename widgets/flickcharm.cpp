@@ -17,6 +17,33 @@ const int dragThreshold = 3;
 // The held button counts as resting after this long without moving.
 const int holdStill = 40;
 
+// An area whose scroll bars do not count pixels (the waveform canvas counts
+// time units) scrolls itself by a delta in pixels.
+bool pansItself(const QWidget *area)
+{
+    return area && area->metaObject()->indexOfMethod("scrollByPixels(int,int)") >= 0;
+}
+
+bool panBy(QWidget *area, int dx, int dy)
+{
+    bool moved = false;
+    QMetaObject::invokeMethod(area, "scrollByPixels", Qt::DirectConnection, Q_RETURN_ARG(bool, moved),
+                              Q_ARG(int, dx), Q_ARG(int, dy));
+    return moved;
+}
+
+// FlickState::dragScroll for either kind of area.
+void dragTo(FlickState *data, QPoint pos)
+{
+    if (!pansItself(data->widget)) {
+        data->dragScroll(pos);
+        return;
+    }
+    const QPoint old = data->lastPos;
+    data->trackSpeed(pos);
+    panBy(data->widget, old.x() - pos.x(), old.y() - pos.y());
+}
+
 }
 
 FlickCharm::FlickCharm(QObject *parent)
@@ -61,6 +88,19 @@ void FlickCharm::detachFrom(QWidget *widget)
     delete flickData.take(viewport);
 }
 
+void FlickCharm::stop(QWidget *widget)
+{
+    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
+    FlickState *data = area ? flickData.value(area->viewport()) : nullptr;
+    if (!data)
+        return;
+    // The ticker stops by itself once no area moves.
+    data->state = FlickState::Steady;
+    data->speed = QPoint();
+    data->sampling = 0;
+    data->held = 0;
+}
+
 bool FlickCharm::eventFilter(QObject *object, QEvent *event)
 {
     if (!object->isWidgetType())
@@ -96,11 +136,15 @@ bool FlickCharm::eventFilter(QObject *object, QEvent *event)
         if (type == QEvent::MouseButtonPress) {
             data->pressPos = pos;
         } else if (type == QEvent::MouseMove) {
-            data->dragScroll(pos);
+            dragTo(data, pos);
             // Signed on purpose: only a drag right or down becomes a flick;
-            // up or left scrolls while held and the release is a click.
+            // up or left scrolls while held and the release is a click. An
+            // area that pans itself takes a drag either way: one that panned
+            // is no click there.
             const QPoint delta = pos - data->pressPos;
-            if (delta.x() > dragThreshold || delta.y() > dragThreshold)
+            if (delta.x() > dragThreshold || delta.y() > dragThreshold
+                || (pansItself(data->widget)
+                    && (-delta.x() > dragThreshold || -delta.y() > dragThreshold)))
                 data->state = FlickState::ManualScroll;
         } else {
             // A click: give the widget the press and release it never saw.
@@ -117,7 +161,7 @@ bool FlickCharm::eventFilter(QObject *object, QEvent *event)
         break;
     case FlickState::ManualScroll:
         if (type == QEvent::MouseMove) {
-            data->dragScroll(pos);
+            dragTo(data, pos);
         } else if (type == QEvent::MouseButtonRelease) {
             data->sampling = 0;
             data->state = FlickState::AutoScroll;
@@ -190,7 +234,12 @@ void FlickCharm::timerEvent(QTimerEvent *event)
         const int dy = int(std::lround(double(data->speed.y()) * double(ms) / 1000.0));
 
         auto *area = qobject_cast<QAbstractScrollArea *>(data->widget);
-        if (area) {
+        if (area && pansItself(area)) {
+            if (!data->speed.isNull() && panBy(area, -dx, -dy))
+                ++moving;
+            else
+                data->state = FlickState::Steady;
+        } else if (area) {
             QScrollBar *h = area->horizontalScrollBar();
             QScrollBar *v = area->verticalScrollBar();
             const int oldH = h->value();

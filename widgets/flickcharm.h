@@ -22,6 +22,10 @@ public:
     // Make a QAbstractScrollArea flickable; anything else is refused with a warning.
     void attachTo(QWidget *widget);
     void detachFrom(QWidget *widget);
+    // Ends the gesture or flick under way on an attached area: it stands
+    // still and the next press starts afresh. For an area that takes a
+    // gesture over itself, such as a list dragging one of its entries out.
+    void stop(QWidget *widget);
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
