@@ -1,12 +1,11 @@
 #include <QtTest>
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextBlock>
 
 #include <signal.h>
 
 #include "output.h"
+#include "pageserver.h"
 #include "platform.h"
 #include "textedit.h"
 
@@ -329,42 +328,6 @@ void TestOutput::closedWhileRunning()
     delete output;
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(::kill(pid_t(pid), 0), -1); // ended and reaped
-}
-
-// A one-page web server on the loopback address.
-class PageServer : public QObject
-{
-public:
-    explicit PageServer(const QByteArray &reply)
-        : response(reply)
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                    request += socket->readAll();
-                    if (request.contains("\r\n\r\n")) {
-                        requests << request.left(request.indexOf("\r\n"));
-                        socket->write(response);
-                        socket->disconnectFromHost();
-                    }
-                });
-            }
-        });
-    }
-    QString address() const { return QString("http://127.0.0.1:%1").arg(server.serverPort()); }
-
-    QTcpServer server;
-    QByteArray response;
-    QByteArray request;
-    QList<QByteArray> requests;
-};
-
-static QByteArray httpReply(const QByteArray &status, const QByteArray &type, const QByteArray &body)
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: "
-           + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 void TestOutput::startupPage_data()
