@@ -11,13 +11,93 @@
 #include <QMenu>
 #include <QTextEdit>
 
+#include "design.h"
 #include "designdocument.h"
+#include "globals.h"
+#include "graph.h"
+#include "platform.h"
 #include "propertyowner.h"
+#include "tab.h"
+#include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
 QPointer<Vyport> Scene::clickConnectPort;
+
+namespace {
+Tab *areaOf(const QObject *scene)
+{
+    return qobject_cast<Tab *>(scene->parent());
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// A journal line of a geometry edit: "move top#u1 to (10,20);".
+QString geometryLine(const QString &verb, QGraphicsItem *item, const QString &preposition, double a, double b)
+{
+    return verb + QLatin1Char(' ') + DesignDocument::itemPath(item) + QLatin1Char(' ') + preposition
+            + QStringLiteral(" (") + number(a) + QLatin1Char(',') + number(b) + QStringLiteral(");");
+}
+
+// What tells whether an item still exists after an edit: the item itself
+// when it is an object, else the block or port it belongs to (a handle, an
+// outline). Null for an item that no edit deletes.
+QPointer<QGraphicsObject> watchOf(QGraphicsItem *item)
+{
+    for (QGraphicsItem *at = item; at; at = at->parentItem()) {
+        if (QGraphicsObject *object = at->toGraphicsObject())
+            return object;
+    }
+    return nullptr;
+}
+
+QGraphicsItem *topmostAt(const QGraphicsScene *scene, QPointF point)
+{
+    const QList<QGraphicsItem *> under = scene->items(point, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    return under.isEmpty() ? nullptr : under.first();
+}
+
+Vyport *topmostPortAt(const QGraphicsScene *scene, QPointF point)
+{
+    const QList<QGraphicsItem *> under = scene->items(point, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem *item : under) {
+        if (auto *port = qgraphicsitem_cast<Vyport *>(item))
+            return port;
+    }
+    return nullptr;
+}
+
+// Removes the listed items one by one. Removing a block takes the items
+// inside it along, so each is looked at only while it still exists.
+void removeEach(Scene *scene, const QList<QGraphicsItem *> &items)
+{
+    QList<QPointer<QGraphicsObject>> watched;
+    for (QGraphicsItem *item : items)
+        watched.append(item->toGraphicsObject());
+    for (const QPointer<QGraphicsObject> &item : qAsConst(watched)) {
+        if (item)
+            scene->removeObject(item.data());
+    }
+}
+
+// Forgets the first port of a click connection when it is the item that
+// goes or lies inside it.
+void forgetClickPortWithin(QGraphicsItem *gone)
+{
+    Vyport *port = Scene::clickConnectPort.data();
+    if (port && gone && (gone == port || gone->isAncestorOf(port)))
+        Scene::clickConnectPort = nullptr;
+}
+}
 
 Scene::Scene(Vymodule *top, QObject *parent)
     : QGraphicsScene(parent)
@@ -52,13 +132,25 @@ Scene::Scene(Vymodule *top, QObject *parent)
 
 Scene::~Scene()
 {
+    // The items go while this is still a Scene; their removal changes the
+    // selection, and nobody may hear of it any more.
+    blockSignals(true);
+    clear();
+    topModule = nullptr;
     delete datasheetView;
     delete contextMenu;
 }
 
 void Scene::setTopModule(Vymodule *top)
 {
-    Q_UNUSED(top);
+    if (!top)
+        return;
+    forgetClickPortWithin(topModule);
+    delete topModule;
+    topModule = top;
+    addItem(topModule);
+    topModule->setFlag(QGraphicsItem::ItemIsMovable, false);
+    update();
 }
 
 QString Scene::itemPath(QGraphicsItem *item)
@@ -68,63 +160,341 @@ QString Scene::itemPath(QGraphicsItem *item)
 
 void Scene::addObject(const QString &what, QGraphicsItem *parent, double x, double y)
 {
-    Q_UNUSED(what);
-    Q_UNUSED(parent);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    if (!parent) {
+        Q_EMIT send(tr("Parent object does not exist in the scene!"));
+        return;
+    }
+    const QString kind = what.toLower();
+    // Every request is echoed, refused or not.
+    const QString line = QStringLiteral("add ") + kind + QStringLiteral(" to ") + itemPath(parent) + QLatin1Char(';');
+    appLog << line;
+    Q_EMIT send(line);
+
+    Vymodule *block = qgraphicsitem_cast<Vymodule *>(parent);
+    if (!block) {
+        if (auto *port = qgraphicsitem_cast<Vyport *>(parent))
+            block = port->block();
+    }
+    if (kind == QLatin1String("module"))
+        addBlock(parent, x, y);
+    else if (kind == QLatin1String("port") && block)
+        addPort(block, x, y);
+    else
+        addModel(what, parent, x, y);
+    update();
+}
+
+void Scene::addBlock(QGraphicsItem *parent, double x, double y)
+{
+    auto *into = qgraphicsitem_cast<Vymodule *>(parent);
+    if (!into) {
+        Q_EMIT send(tr("Add module fail: who should I add this module to?"), 1,
+                    tr("The parent should be exist in the scene!"));
+    } else if (into->parentItem()) {
+        Q_EMIT send(tr("Add module fail: can not add module to second level!"), 1,
+                    tr("Try to open the module in a new scene to add!"));
+    } else if (into->propertyValue(QStringLiteral("Type")) == QLatin1String("model")) {
+        Q_EMIT send(tr("Add module fail: can not add block to a model!"), 1,
+                    tr("Model was associate with a file, and can not be edited!"));
+    } else {
+        auto *child = new Vymodule(QString(), 100, 100, into);
+        moveTo(child, x - child->rect.width() / 2, y - child->rect.height() / 2);
+        child->update();
+        into->update();
+    }
+}
+
+void Scene::addPort(Vymodule *block, double x, double y)
+{
+    const QString type = block->propertyValue(QStringLiteral("Type"));
+    if (type == QLatin1String("model")) {
+        if (Vyport *preview = block->previewPort) {
+            block->ports.removeAll(preview);
+            block->previewPort = nullptr;
+            delete preview;
+        }
+        Q_EMIT send(tr("Add port fail: can not add port to a model!"), 1,
+                    tr("Model was associate with a file, and can not be edited!"));
+        return;
+    }
+    Vyport *port = nullptr;
+    if (Vyport *preview = block->previewPort) {
+        // The new port takes the place and side the preview showed.
+        const double px = std::trunc(preview->x());
+        const double py = std::trunc(preview->y());
+        const QString side = preview->side;
+        block->ports.removeAll(preview);
+        block->previewPort = nullptr;
+        delete preview;
+        port = new Vyport(QString(), block);
+        moveTo(port, px, py);
+        port->side = side;
+        const bool out = side == QLatin1String("right") || side == QLatin1String("bottom");
+        const bool reg = !out && type == QLatin1String("testbench");
+        port->setPropertyValue(QStringLiteral("Inout"), out ? QStringLiteral("output") : QStringLiteral("input"));
+        port->setPropertyValue(QStringLiteral("Datatype"), reg ? QStringLiteral("reg") : QStringLiteral("wire"));
+    } else {
+        port = new Vyport(QString(), block);
+        port->snapToSide(x, y);
+    }
+    const QString colour = portColour(block, block->ports.size());
+    if (!colour.isEmpty())
+        port->setPropertyValue(QStringLiteral("Color"), colour);
+    port->update();
+    block->update();
+}
+
+QString Scene::portColour(Vymodule *block, int count)
+{
+    const QStringList names = QColor::colorNames();
+    if (names.isEmpty() || count < 0)
+        return QString();
+    const QString keyword = names.at(count % names.size());
+    const QColor colour(keyword);
+    if (block && colour == QColor(block->propertyValue(QStringLiteral("Color"))))
+        return QString();
+    if (colour == QColor(QStringLiteral("#000000")))
+        return QString();
+    return keyword;
+}
+
+void Scene::addModel(const QString &what, QGraphicsItem *parent, double x, double y)
+{
+    auto *into = qgraphicsitem_cast<Vymodule *>(parent);
+    if (!into) {
+        Q_EMIT send(tr("Add model fail: who should I add this model to?"), 1,
+                    tr("The parent should be exist in the scene!"));
+        return;
+    }
+    if (into->parentItem()) {
+        Q_EMIT send(tr("Add model fail: can not add model to second level!"), 1, QString());
+        return;
+    }
+    if (into->propertyValue(QStringLiteral("Type")) == QLatin1String("model")) {
+        Q_EMIT send(tr("Add model fail: can not add model to a model!"), 1,
+                    tr("Model was associate with a file, and can not be edited!"));
+        return;
+    }
+    if (what == into->propertyValue(QStringLiteral("File"))) {
+        Q_EMIT send(QStringLiteral("Add model fail: model can not add to itself."));
+        return;
+    }
+    // A reference whose page is unknown or that leaves its page's folder
+    // names no model.
+    ReferenceError error = ReferenceError::None;
+    const QString path = resolveLibraryReference(what, &error);
+    const QString missing = tr(" are not exist! Please double check the model name!");
+    if (error != ReferenceError::None) {
+        Q_EMIT send(tr("Model: ") + what + missing);
+        return;
+    }
+    if (!QFile::exists(path)) {
+        Q_EMIT send(tr("Model: ") + path + missing);
+        return;
+    }
+    DesignDocument reader;
+    if (!reader.open(path)) {
+        Q_EMIT send(reader.errorString());
+        return;
+    }
+    Vymodule *model = reader.readModel(into);
+    if (!model)
+        return;
+    model->setPropertyValue(QStringLiteral("File"), what);
+    const QString name = model->name();
+    model->setPropertyValue(QStringLiteral("Class"), name);
+    // The next number no sibling uses: a count repeats after a deletion.
+    model->setName(into->freeBlockName(name, into->modules.size()));
+    moveTo(model, x - model->rect.width() / 2, y - model->rect.height() / 2);
+    model->update();
+    into->update();
 }
 
 void Scene::connectPorts(Vyport *from, Vyport *to)
 {
-    Q_UNUSED(from);
-    Q_UNUSED(to);
+    if (!from || !to) {
+        Q_EMIT send(tr("Please select two ports to connect!"));
+        return;
+    }
+    const QString fromPath = itemPath(from);
+    const QString toPath = itemPath(to);
+    appLog << QStringLiteral("connect ") + fromPath + QStringLiteral(" with ") + toPath + QLatin1Char(';');
+    if (from->parentItem() == to->parentItem()) {
+        Q_EMIT send(tr("I can not connect two ports from the same module!"));
+        return;
+    }
+    // A wire belongs to one design: its file names both ends inside it.
+    Vymodule *top = from->topBlock();
+    if (!top || top != to->topBlock()) {
+        Q_EMIT send(tr("I can not connect ports of two different designs!"));
+        return;
+    }
+    for (const Vywire *wire : qAsConst(top->wires)) {
+        if ((wire->fromPort == from && wire->toPort == to) || (wire->fromPort == to && wire->toPort == from)) {
+            Q_EMIT send(QStringLiteral("Warning:") + fromPath + QStringLiteral(" with ") + toPath
+                        + QStringLiteral("already have a wire;"));
+            update();
+            return;
+        }
+    }
+    auto *wire = new Vywire(from, to);
+    wire->update();
+    update();
 }
 
 void Scene::removeObject(QGraphicsItem *item)
 {
-    Q_UNUSED(item);
+    if (!item)
+        return;
+    if (item == topModule) {
+        Q_EMIT send(topModule->name() + tr(" is the main object, can not be removed."));
+        return;
+    }
+    auto *port = qgraphicsitem_cast<Vyport *>(item);
+    if (port && port->block() && port->block()->propertyValue(QStringLiteral("Type")) == QLatin1String("model")) {
+        Q_EMIT send(tr("I can not delete ports on model!"));
+        return;
+    }
+    if (port || item->type() == Vywire::Type || item->type() == Vymodule::Type) {
+        appLog << QStringLiteral("remove ") + itemPath(item) + QStringLiteral(";");
+        forgetClickPortWithin(item);
+        delete item;
+    }
+    update();
 }
 
 void Scene::moveTo(QGraphicsItem *item, double x, double y)
 {
-    Q_UNUSED(item);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
+    if (!item || qgraphicsitem_cast<Vywire *>(item)) {
+        Q_EMIT send(tr("Can not find object in current modue!"));
+        return;
+    }
+    appLog << geometryLine(QStringLiteral("move"), item, QStringLiteral("to"), x, y);
+    item->setPos(x, y);
+    update();
 }
 
 void Scene::moveBy(QGraphicsItem *item, double dx, double dy)
 {
-    Q_UNUSED(item);
-    Q_UNUSED(dx);
-    Q_UNUSED(dy);
+    if (!item || qgraphicsitem_cast<Vywire *>(item)) {
+        Q_EMIT send(tr("Can not find object in current Scene!"));
+        return;
+    }
+    appLog << geometryLine(QStringLiteral("move"), item, QStringLiteral("by"), dx, dy);
+    item->moveBy(dx, dy);
+    update();
+}
+
+namespace {
+// Gives a block or a port a new size through its own resize, which keeps
+// ports on edges and wires routed. False for any other item.
+bool resizeItem(QGraphicsItem *item, double w, double h)
+{
+    if (auto *block = qgraphicsitem_cast<Vymodule *>(item)) {
+        block->resizeTo(w, h);
+        return true;
+    }
+    if (auto *port = qgraphicsitem_cast<Vyport *>(item)) {
+        port->setSize(w, h);
+        port->update();
+        return true;
+    }
+    return false;
+}
 }
 
 void Scene::resizeTo(QGraphicsItem *item, double w, double h)
 {
-    Q_UNUSED(item);
-    Q_UNUSED(w);
-    Q_UNUSED(h);
+    if (!qgraphicsitem_cast<Vymodule *>(item) && !qgraphicsitem_cast<Vyport *>(item)) {
+        Q_EMIT send(tr("can not resize wire:") + itemPath(item));
+        return;
+    }
+    const QString line = geometryLine(QStringLiteral("resize"), item, QStringLiteral("to"), w, h);
+    appLog << line;
+    Q_EMIT send(line);
+    resizeItem(item, w, h);
+    update();
 }
 
 void Scene::setGeometryProperty(QGraphicsItem *item, const QString &name, const QString &value)
 {
-    Q_UNUSED(item);
-    Q_UNUSED(name);
-    Q_UNUSED(value);
+    if (name.isEmpty()) {
+        Q_EMIT send(tr("What property value do you want to set?"));
+        return;
+    }
+    PropertyOwner *owner = PropertyOwner::ofItem(item);
+    if (!owner)
+        return;
+    auto *shaped = dynamic_cast<Vybject *>(owner);
+    if (shaped) {
+        const int n = value.toInt();
+        if (name == QLatin1String("width"))
+            resizeItem(item, n, shaped->rect.height());
+        else if (name == QLatin1String("height"))
+            resizeItem(item, shaped->rect.width(), n);
+        else if (name == QLatin1String("x"))
+            item->setX(n);
+        else if (name == QLatin1String("y"))
+            item->setY(n);
+    }
+    for (int row = 0; row < owner->propertyCount(); ++row) {
+        if (owner->propertyNameAt(row).compare(name, Qt::CaseInsensitive) == 0)
+            owner->setPropertyValueAt(row, value);
+    }
+    item->update();
+    update();
+}
+
+namespace {
+// Follows a path below a block; the text starts with the separator that
+// tells the kind of the next name.
+QGraphicsItem *findBelow(const QString &path, Vymodule *block)
+{
+    if (path.isEmpty() || !block)
+        return nullptr;
+    TextSplitter splitter(QStringLiteral("#@~>."));
+    splitter.split(path.mid(1));
+    const QString name = splitter.part(0);
+    const QString rest = path.mid(1 + name.size());
+    switch (path.at(0).unicode()) {
+    case '>':
+        return block->findPort(name);
+    case '~':
+        return block->findWire(name);
+    case '#': {
+        Vymodule *child = block->findModule(name);
+        return rest.isEmpty() ? child : findBelow(rest, child);
+    }
+    default:
+        return nullptr;
+    }
+}
 }
 
 QGraphicsItem *Scene::findByPath(const QString &path, Vymodule *root)
 {
-    Q_UNUSED(path);
-    Q_UNUSED(root);
-    return nullptr;
+    TextSplitter splitter(QStringLiteral("#@~>."));
+    splitter.split(path);
+    if (splitter.count() == 0) {
+        Q_EMIT send(tr("Please provide an object name to find!"));
+        return nullptr;
+    }
+    const QString first = splitter.part(0);
+    if (splitter.count() == 1) {
+        if (root && first == root->name())
+            return root;
+        Q_EMIT send(first + tr(" do not exist in this scene!"));
+        return nullptr;
+    }
+    if (!root)
+        return nullptr;
+    return findBelow(first == root->name() ? path.mid(first.size()) : path, root);
 }
 
 void Scene::changeModel()
 {
     const QList<QGraphicsItem *> selected = selectedItems();
-    PropertyOwner *owner = selected.isEmpty() ? nullptr : dynamic_cast<PropertyOwner *>(selected.first());
-    Q_EMIT selectedModel(owner ? owner->propertyModel() : nullptr);
+    Q_EMIT selectedModel(selected.isEmpty() ? nullptr : PropertyOwner::modelOf(selected.first()));
 }
 
 void Scene::test_checked()
@@ -133,80 +503,519 @@ void Scene::test_checked()
     Q_EMIT create_test_clicked();
 }
 
+// Items never see key presses: the scene handles Delete and F1 alone.
 void Scene::keyPressEvent(QKeyEvent *event)
 {
-    Q_UNUSED(event);
+    if (event->matches(QKeySequence::Delete)) {
+        removeEach(this, selectedItems());
+        update();
+        if (Tab *tab = areaOf(this))
+            tab->sendButton(tr("Select"));
+    }
+    if (event->matches(QKeySequence::HelpContents)) {
+        const QList<QGraphicsItem *> selected = selectedItems();
+        if (!selected.isEmpty()) {
+            if (auto *block = qgraphicsitem_cast<Vymodule *>(selected.first()))
+                datasheet(block);
+        }
+    }
 }
 
 void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    Tab *tab = areaOf(this);
+    const QPointF at = event->scenePos();
+    QGraphicsItem *pressed = event->button() == Qt::LeftButton && tab ? topmostAt(this, at) : nullptr;
+    if (pressed) {
+        const QPointF p = pressed->mapFromScene(at);
+        // The tool may delete the pressed item (Delete, or the Port tool
+        // pressed on its own preview); the pending model then goes to
+        // whatever lies under the pointer afterwards.
+        const QPointer<QGraphicsObject> watch = watchOf(pressed);
+        const bool watched = !watch.isNull();
+        const QString tool = Vymodule::toolWord(this);
+        if (tool == tr("Module")) {
+            addObject(QStringLiteral("module"), pressed, p.x(), p.y());
+            tab->sendButton(tr("Select"));
+        } else if (tool == tr("Port")) {
+            addObject(QStringLiteral("port"), pressed, p.x(), p.y());
+            tab->sendButton(tr("Select"));
+        } else if (tool == tr("Connect") || tool == tr("Wire")) {
+            bandLine = new QGraphicsLineItem(QLineF(at, at));
+            bandLine->setPen(QPen(QBrush(Qt::magenta, Qt::SolidPattern), 2, Qt::SolidLine, Qt::SquareCap,
+                                  Qt::BevelJoin));
+            addItem(bandLine);
+        } else if (tool == tr("Delete")) {
+            removeEach(this, selectedItems());
+            tab->sendButton(tr("Select"));
+        } else if (tool == tr("Copy")) {
+            const QList<QGraphicsItem *> selected = selectedItems();
+            auto *source = selected.isEmpty() ? nullptr : qgraphicsitem_cast<Vyport *>(selected.first());
+            if (source && topModule) {
+                auto *copy = new Vyport(QStringLiteral("port"));
+                copy->copyFrom(source);
+                topModule->adopt(copy);
+            }
+            tab->sendButton(tr("Select"));
+        }
+        if (!tab->pendingModel.isEmpty()) {
+            QGraphicsItem *target = pressed;
+            QPointF q = p;
+            if (watched && !watch) {
+                target = topmostAt(this, at);
+                q = target ? target->mapFromScene(at) : at;
+            }
+            const QString model = tab->pendingModel;
+            tab->pendingModel.clear();
+            addObject(model, target, q.x(), q.y());
+        }
+    } else if (event->button() == Qt::RightButton) {
+        contextMenu->exec(event->screenPos());
+    }
     QGraphicsScene::mousePressEvent(event);
 }
 
 void Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
+    const QString tool = Vymodule::toolWord(this);
+    if (areaOf(this) && bandLine && (tool == tr("Connect") || tool == tr("Wire"))) {
+        // The band follows the pointer; nothing is dragged meanwhile.
+        bandLine->setLine(QLineF(bandLine->line().p1(), event->scenePos()));
+        return;
+    }
     QGraphicsScene::mouseMoveEvent(event);
 }
 
 void Scene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    Tab *tab = areaOf(this);
+    const QString tool = Vymodule::toolWord(this);
+    const QList<QGraphicsItem *> selected = selectedItems();
+    if (tab && (tool == tr("Connect") || tool == tr("Wire"))) {
+        if (bandLine) {
+            const QLineF line = bandLine->line();
+            Vyport *a = topmostPortAt(this, line.p1());
+            Vyport *b = topmostPortAt(this, line.p2());
+            removeItem(bandLine);
+            delete bandLine;
+            bandLine = nullptr;
+            if (a && b)
+                connectPorts(a, b);
+        } else if (auto *q = selected.isEmpty() ? nullptr : qgraphicsitem_cast<Vyport *>(selected.first())) {
+            // A first port kept from another design cannot be wired to this
+            // one: the new port starts the connection instead.
+            if (clickConnectPort && clickConnectPort->topBlock() != q->topBlock())
+                clickConnectPort = nullptr;
+            if (!clickConnectPort) {
+                clickConnectPort = q;
+            } else if (clickConnectPort != q) {
+                Vyport *first = clickConnectPort.data();
+                clickConnectPort = nullptr;
+                connectPorts(first, q);
+                tab->sendButton(tr("Select"));
+                update();
+            }
+        }
+    } else if (!selected.isEmpty() && !qgraphicsitem_cast<Vywire *>(selected.first())) {
+        QGraphicsItem *item = selected.first();
+        auto *shaped = dynamic_cast<Vybject *>(PropertyOwner::ofItem(item));
+        if (shaped && shaped->mouseMode == 0) {
+            appLog << geometryLine(QStringLiteral("move"), item, QStringLiteral("to"), item->x(), item->y());
+        } else if (shaped && shaped->mouseMode == 1 && shaped->outline) {
+            const QRectF r = shaped->outline->rect();
+            appLog << geometryLine(QStringLiteral("resize"), item, QStringLiteral("to"), r.width(), r.height());
+        }
+    }
     QGraphicsScene::mouseReleaseEvent(event);
 }
 
 void Scene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
-    Q_UNUSED(event);
+    Tab *tab = areaOf(this);
+    auto *block = qgraphicsitem_cast<Vymodule *>(topmostAt(this, event->scenePos()));
+    if (!tab || !block || block == topModule)
+        return;
+    const QString file = block->propertyValue(QStringLiteral("File"));
+    if (file.isEmpty()) {
+        makeModelOf(block);
+        return;
+    }
+    ReferenceError error = ReferenceError::None;
+    const QString path = resolveLibraryReference(file, &error);
+    if (error == ReferenceError::UnknownLibrary)
+        Q_EMIT send(tr("Open skipped: no library named ") + libraryOfReference(file));
+    else if (error != ReferenceError::None)
+        Q_EMIT send(tr("Open skipped: ") + file + tr(" lies outside its library folder"));
+    else
+        tab->openFile(path);
+}
+
+void Scene::makeModelOf(Vymodule *block)
+{
+    Tab *tab = areaOf(this);
+    const QString saved = projectDir.path();
+    const QString name = block->name();
+    // The Name becomes a file name and a module name: it must be a plain
+    // identifier, and an existing design file is never overwritten.
+    if (!isVerilogIdentifier(name)) {
+        Q_EMIT send(tr("Create model fail: the Name \"") + name + tr("\" is not a Verilog identifier!"));
+        return;
+    }
+    const QString path = saved + QLatin1Char('/') + name + QStringLiteral(".model");
+    if (QFileInfo::exists(path)) {
+        Q_EMIT send(tr("Create model fail: ") + path + tr(" exists already!"));
+        return;
+    }
+    const QList<Design *> before = tab->designs;
+    tab->newDesign(name);
+    Design *design = tab->currentDesign();
+    if (!design || before.contains(design) || !design->graph || !design->graph->scene->topModule) {
+        Q_EMIT send(tr("Create model fail: no new design was made for ") + name);
+        projectDir.setPath(saved);
+        return;
+    }
+    Vymodule *top = design->graph->scene->topModule;
+    const QList<Vyport *> sources = block->realPorts();
+    for (Vyport *source : sources) {
+        auto *port = new Vyport(QString(), top);
+        port->copyFrom(source);
+        port->side = source->side;
+    }
+    top->arrangePorts();
+    top->update();
+    top->setName(name);
+
+    design->filePath = path;
+    // The block becomes a model only once its file is written.
+    if (design->save()) {
+        block->setPropertyValue(QStringLiteral("Class"), name);
+        block->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + name + QStringLiteral(".model"));
+        block->setPropertyValue(QStringLiteral("Type"), tr("model"));
+        block->setName(name + QStringLiteral("_1"));
+    }
+    projectDir.setPath(saved);
 }
 
 // ---- Design-rule checks ----
 
+namespace {
+// Both ends of a wire on child blocks: a net of the design's own, declared
+// under the wire's Name.
+bool joinsChildren(const Vywire *wire, const Vymodule *top)
+{
+    return wire->fromPort && wire->toPort && wire->fromPort->parentItem() != top
+            && wire->toPort->parentItem() != top;
+}
+
+bool shareEnd(const Vywire *a, const Vywire *b)
+{
+    return a->fromPort == b->fromPort || b->fromPort == a->toPort || b->toPort == a->toPort
+            || a->fromPort == b->toPort;
+}
+
+bool isDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void Scene::checkNames(Vymodule *top, int *count)
 {
-    Q_UNUSED(top);
-    Q_UNUSED(count);
+    if (!top)
+        return;
+    QStringList names{top->name()};
+    QList<QGraphicsItem *> items{top};
+    for (Vymodule *child : qAsConst(top->modules))
+        checkNamesIn(names, items, child, count);
+    const QList<Vyport *> ports = top->realPorts();
+    for (Vyport *port : ports)
+        checkNamesIn(names, items, port, count);
+
+    // These names become module, port and net names of the Verilog text,
+    // file names and words of the compiler's command line.
+    const QString hint = tr("Please use only letters, digits, _ and $, begin with a letter or _, and use no Verilog keyword.");
+    auto identifier = [&](QGraphicsItem *item, const QString &name) {
+        if (isVerilogIdentifier(name))
+            return;
+        *count += 1;
+        Q_EMIT send(tr("Name of \"") + itemPath(item) + tr("\" is not a Verilog identifier."), *count, hint);
+    };
+    identifier(top, top->name());
+    for (Vymodule *child : qAsConst(top->modules)) {
+        identifier(child, child->name());
+        const QString cls = child->propertyValue(QStringLiteral("Class"));
+        if (cls != QLatin1String("module") && !isVerilogIdentifier(cls)) {
+            *count += 1;
+            Q_EMIT send(tr("Module name \"") + cls + tr("\" of \"") + itemPath(child)
+                                + tr("\" is not a Verilog identifier."),
+                        *count, hint);
+        }
+        QStringList seen;
+        const QList<Vyport *> childPorts = child->realPorts();
+        for (Vyport *port : childPorts) {
+            identifier(port, port->name());
+            if (seen.contains(port->name())) {
+                *count += 1;
+                Q_EMIT send(tr("Block \"") + itemPath(child) + tr("\" has two ports named \"") + port->name()
+                                    + QLatin1Char('"'),
+                            *count, tr("Please change name for one of them."));
+            } else {
+                seen.append(port->name());
+            }
+        }
+    }
+    for (Vyport *port : ports)
+        identifier(port, port->name());
+    // A wire with an end on the top block is named after the top port.
+    for (Vywire *wire : qAsConst(top->wires)) {
+        if (joinsChildren(wire, top))
+            identifier(wire, wire->name());
+    }
 }
 
 void Scene::checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGraphicsItem *item, int *count)
 {
-    Q_UNUSED(names);
-    Q_UNUSED(items);
-    Q_UNUSED(item);
-    Q_UNUSED(count);
+    const PropertyOwner *owner = PropertyOwner::ofItem(item);
+    if (!owner)
+        return;
+    const QString name = owner->name();
+    bool clash = false;
+    for (int i = 0; i < names.size() && i < items.size(); ++i) {
+        if (names.at(i) != name)
+            continue;
+        clash = true;
+        *count += 1;
+        Q_EMIT send(tr("Two objects using the same name:\"") + itemPath(item) + tr("\" and \"") + itemPath(items.at(i))
+                            + QLatin1Char('"'),
+                    *count, tr("Please change name for one of them."));
+    }
+    if (!clash) {
+        names.append(name);
+        items.append(item);
+    }
 }
 
 void Scene::checkWires(Vymodule *top, int *count)
 {
-    Q_UNUSED(top);
-    Q_UNUSED(count);
+    if (!top)
+        return;
+    const QString datasize = QStringLiteral("Datasize");
+    const QString inout = QStringLiteral("Inout");
+    QList<Vywire *> inner;
+    for (Vywire *wire : qAsConst(top->wires)) {
+        Vyport *from = wire->fromPort;
+        Vyport *to = wire->toPort;
+        if (!from || !to)
+            continue;
+        const QString a = from->propertyValue(datasize);
+        const QString b = to->propertyValue(datasize);
+        // A parameter name stands for a width only the compiler knows.
+        if (!hasLetter(a) && !hasLetter(b) && datasizeWidth(a) != datasizeWidth(b)) {
+            *count += 1;
+            Q_EMIT send(tr("Port \"") + itemPath(from) + tr("\" and Port \"") + itemPath(to)
+                                + tr("\" Datasize are not equal."),
+                        *count);
+        }
+        if (!joinsChildren(wire, top))
+            continue;
+        inner.append(wire);
+        const QString fromDirection = from->propertyValue(inout).toLower();
+        const QString toDirection = to->propertyValue(inout).toLower();
+        if (fromDirection == toDirection
+            && (fromDirection == QLatin1String("input") || fromDirection == QLatin1String("output"))) {
+            *count += 1;
+            Q_EMIT send(tr("Port \"") + itemPath(from) + tr("\" and Port \"") + itemPath(to)
+                                + (fromDirection == QLatin1String("input") ? tr("\" Inout value are all \"input\".")
+                                                                           : tr("\" Inout value are all \"output\".")),
+                        *count);
+        }
+    }
+    // Wires on one port are one net and must carry one name.
+    for (int i = 0; i < inner.size(); ++i) {
+        for (int j = i; j < inner.size(); ++j) {
+            const Vywire *p = inner.at(i);
+            const Vywire *q = inner.at(j);
+            if (shareEnd(p, q) && p->name() != q->name()) {
+                *count += 1;
+                Q_EMIT send(tr("Wire \"") + q->name() + tr("\" and Wire \"") + p->name()
+                                    + tr("\" connected to a same port, they should have same name."),
+                            *count);
+            }
+        }
+    }
+    // One name on two separate nets would join them in the Verilog text.
+    for (int j = 0; j < inner.size(); ++j) {
+        for (int k = j; k < inner.size(); ++k) {
+            const Vywire *r = inner.at(j);
+            const Vywire *s = inner.at(k);
+            if (r->name() == s->name() && !shareEnd(r, s)) {
+                *count += 1;
+                Q_EMIT send(tr("Wire name conflict:") + itemPath(s->fromPort) + tr("~") + s->name() + tr(" and ")
+                                    + itemPath(r->fromPort) + tr("~") + r->name() + tr(".")
+                                    + tr("Please modify the name of either."),
+                            *count);
+            }
+        }
+    }
 }
 
 void Scene::checkTestbench(Vymodule *top, int *count)
 {
-    Q_UNUSED(top);
-    Q_UNUSED(count);
+    if (!top || top->propertyValue(QStringLiteral("Type")) != QLatin1String("testbench"))
+        return;
+    const QString code = top->propertyValue(QStringLiteral("Code"));
+    const QString name = top->name();
+    if (!code.contains(QLatin1String("$finish"))) {
+        *count += 1;
+        Q_EMIT send(tr("Test bench: ") + name
+                            + tr(" do not have a stop flag, you need to specify simulation duration time using $finish."),
+                    *count);
+    }
+    if (code.contains(QLatin1String("forever"))) {
+        *count += 1;
+        Q_EMIT send(tr("Test bench: ") + name + tr(" has forever command, Vyrex can not allow it run forever."),
+                    *count);
+    }
+    for (Vymodule *child : qAsConst(top->modules)) {
+        if (child->propertyValue(QStringLiteral("Class")) == name) {
+            *count += 1;
+            Q_EMIT send(tr("Test bench: ") + name
+                                + tr(" has same name with model's class, please change the testbench name."),
+                        *count);
+        }
+    }
 }
 
 void Scene::checkFunctions(Vymodule *top, int *count)
 {
-    Q_UNUSED(top);
-    Q_UNUSED(count);
+    if (!top)
+        return;
+    for (Vymodule *child : qAsConst(top->modules)) {
+        if (child->propertyValue(QStringLiteral("Type")) != QLatin1String("function"))
+            continue;
+        bool input = false;
+        const QList<Vyport *> ports = child->realPorts();
+        for (Vyport *port : ports) {
+            const QString direction = port->propertyValue(QStringLiteral("Inout")).toLower();
+            if (direction == QLatin1String("output") || direction == QLatin1String("inout")) {
+                *count += 1;
+                Q_EMIT send(tr("Port \"") + itemPath(port) + tr("\" can not have out or inout type as\"")
+                                    + itemPath(child) + tr("\" is a function."),
+                            *count);
+            } else {
+                input = true;
+            }
+        }
+        if (!input) {
+            *count += 1;
+            Q_EMIT send(tr("Function \"") + itemPath(child) + tr("\" should have at least one input."), *count);
+        }
+    }
 }
 
 void Scene::checkConstraintWires(Vymodule *top, int *count)
 {
-    Q_UNUSED(top);
-    Q_UNUSED(count);
+    if (!top || top->propertyValue(QStringLiteral("Type")) != QLatin1String("constrain"))
+        return;
+    const QString datasize = QStringLiteral("Datasize");
+    for (Vywire *wire : qAsConst(top->wires)) {
+        if (!wire->fromPort || !wire->toPort)
+            continue;
+        const bool single = wire->fromPort->propertyValue(datasize).toInt() == 1
+                && wire->toPort->propertyValue(datasize).toInt() == 1;
+        // The writer puts the Name between the bus's brackets as the bit.
+        if (!single && !isDigits(wire->name())) {
+            *count += 1;
+            Q_EMIT send(tr("Wire: ") + wire->name()
+                                + tr(" should named with only numbers as it is one pin assignment from a bus."),
+                        *count);
+        }
+    }
 }
 
 int datasizeWidth(const QString &datasize)
 {
-    Q_UNUSED(datasize);
-    return 0;
+    // The width the generator declares: a range as typed, n bits for a
+    // number n > 1, one bit for anything else.
+    TextSplitter splitter(QStringLiteral(":"));
+    splitter.split(datasize);
+    if (splitter.count() >= 2)
+        return std::abs(splitter.part(0).toInt() - splitter.part(1).toInt()) + 1;
+    const int n = datasize.toInt();
+    return n > 1 ? n : 1;
 }
 
 // ---- Datasheet ----
 
 void Scene::datasheet(Vymodule *block)
 {
-    Q_UNUSED(block);
+    if (!block || !datasheetView)
+        return;
+    // Every value is shown as typed: markup in it would be rendered, and an
+    // image in it would make the window read that file.
+    auto text = [](const QString &value) { return value.toHtmlEscaped(); };
+    QString page = QStringLiteral("<html><head><title></title></head><body width=800>");
+    page += QStringLiteral("<div align=\"center\"><font size=\"5\"> ") + text(block->name())
+            + QStringLiteral(" Datasheet</font></div>");
+    page += QStringLiteral("<br><div align=\"center\"><font size=\"3\"> Generated By Vyrex</font></div><br>");
+    const QString comment = block->propertyValue(QStringLiteral("Comment"));
+    if (!comment.trimmed().isEmpty()) {
+        page += QStringLiteral("<br><font size=\"4\"> Introduction:</font><br>");
+        page += QStringLiteral("<font size=\"3\">    ") + text(comment) + QStringLiteral("</font><br>");
+    }
+    const QString parameters = block->propertyValue(QStringLiteral("Parameters"));
+    if (!parameters.trimmed().isEmpty()) {
+        // One line per assignment; cut before escaping, whose entities end in ";".
+        QStringList lines = parameters.split(QLatin1Char(';'));
+        for (QString &line : lines)
+            line = text(line);
+        page += QStringLiteral("<br><font size=\"4\"> Parameters:</font><br>");
+        page += QStringLiteral("<font size=\"3\">") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</font><br>");
+    }
+    const QList<Vyport *> ports = block->realPorts();
+    if (!ports.isEmpty()) {
+        page += QStringLiteral("<br><font size=\"4\"> Ports:</font><br>");
+        page += QStringLiteral("<table width=100% border=1 bordercolor=\"#accaed\">");
+        page += QStringLiteral("<tr align=\"center\" bgcolor=\"#cccccc\">");
+        page += QStringLiteral("<th><font size=\"3\">Name</font></th> <th><font size=\"4\">Inout</font></th> "
+                               "<th><font size=\"4\">DataType</font></th> <th><font size=\"4\">Datasize</font></th> "
+                               "<th><font size=\"4\">Function</font></th>");
+        page += QStringLiteral("</tr>");
+        for (Vyport *port : ports) {
+            const QColor colour(port->propertyValue(QStringLiteral("Color")));
+            const QString cell = QStringLiteral("<font size=\"3\" color=\"") + colour.darker(200).name()
+                    + QStringLiteral("\">");
+            page += QStringLiteral("<tr align=\"center\" bgcolor=\"") + colour.lighter(150).name()
+                    + QStringLiteral("\">");
+            for (const char *property : {"Name", "Inout", "Datatype", "Datasize"}) {
+                page += QStringLiteral("<td align=\"center\">") + cell
+                        + text(port->propertyValue(QLatin1String(property))) + QStringLiteral("</font></td>");
+            }
+            page += QStringLiteral("<td align=\"left\">") + cell
+                    + text(port->propertyValue(QStringLiteral("Function"))) + QStringLiteral("</font></td>");
+            page += QStringLiteral("</tr>");
+        }
+        page += QStringLiteral("</table>");
+    }
+    page += QStringLiteral("<br><div align=\"right\"><font size=\"3\"> This datasheet is generated by Vyrex.</font></div>");
+    // No site set, no line: the page names no address of its own.
+    const QString site = Platform::webAddress(QStringLiteral("site"));
+    if (!site.isEmpty()) {
+        page += QStringLiteral("<br><div align=\"right\"><font size=\"3\"> Web: <a href=\"") + text(site)
+                + QStringLiteral("\">") + text(site) + QStringLiteral("</a></font></div><br>");
+    }
+    page += QStringLiteral("</body></html>");
+
+    datasheetView->setReadOnly(true);
+    datasheetView->setWindowTitle(block->name() + tr(" Datasheet"));
+    datasheetView->setHtml(page);
+    datasheetView->setMinimumSize(800, 600);
+    datasheetView->show();
+    datasheetView->raise();
 }

@@ -37,6 +37,11 @@ public:
     void setGeometryProperty(QGraphicsItem *item, const QString &name, const QString &value);
     QGraphicsItem *findByPath(const QString &path, Vymodule *root);
 
+    // The colour keyword the count-th port of a block takes, or an empty
+    // text when that keyword matches the block's own Color or black (the
+    // port then keeps its default). Placement and New share this rule.
+    static QString portColour(Vymodule *block, int count);
+
     // Design-rule families; each adds one to *count per error it reports.
     void checkNames(Vymodule *top, int *count);
     void checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGraphicsItem *item, int *count);
@@ -71,6 +76,14 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    // The three kinds of placement of addObject.
+    void addBlock(QGraphicsItem *parent, double x, double y);
+    void addPort(Vymodule *block, double x, double y);
+    void addModel(const QString &what, QGraphicsItem *parent, double x, double y);
+    // Makes a drawn child block the model of a new design of its own.
+    void makeModelOf(Vymodule *block);
 };
 
 // The bit width a Datasize text stands for, as the generator declares it.
