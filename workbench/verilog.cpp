@@ -1,6 +1,7 @@
 #include "verilog.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -51,11 +52,6 @@ bool isTopPort(const Vyport *port)
     return b && !parentOf(b);
 }
 
-bool isInternal(const Vywire *wire)
-{
-    return !isTopPort(wire->fromPort) && !isTopPort(wire->toPort);
-}
-
 // The module a child block instantiates; a drawn block is defined under its
 // own Name.
 QString moduleNameOf(const Vymodule *child)
@@ -64,34 +60,95 @@ QString moduleNameOf(const Vymodule *child)
     return cls == QLatin1String("module") ? child->name() : cls;
 }
 
-// Pieces of a nested block's Parameters. Empty pieces would give
-// "parameter ;", and "A = 1" would fall apart at its blanks.
+// Pieces of a nested block's Parameters: cut only at ";", so that an
+// expression keeps its blanks and commas; empty pieces would give
+// "parameter ;". Commas at the ends were separators once and go.
 QStringList nestedParameters(const QString &parameters)
 {
-    TextSplitter splitter(QStringLiteral(",; "));
+    TextSplitter splitter(QStringLiteral(";"));
     splitter.split(parameters);
     QStringList pieces;
     for (int i = 0; i < splitter.count(); ++i) {
-        const QString piece = splitter.part(i);
-        if (piece.isEmpty())
-            continue;
-        if (!pieces.isEmpty() && (pieces.last().endsWith(QLatin1Char('=')) || piece.startsWith(QLatin1Char('='))))
-            pieces.last() += piece;
-        else
+        QString piece = splitter.part(i).trimmed();
+        while (piece.startsWith(QLatin1Char(',')))
+            piece = piece.mid(1).trimmed();
+        while (piece.endsWith(QLatin1Char(',')))
+            piece = piece.left(piece.size() - 1).trimmed();
+        if (!piece.isEmpty())
             pieces.append(piece);
     }
     return pieces;
 }
 
-// The wire (other than skip) last in list order with port at either end.
-const Vywire *lastWireAt(const Vymodule *block, const Vyport *port, const Vywire *skip)
+// NAME=value entries of a Parameters text, name and value trimmed; other
+// pieces are left out.
+QMap<QString, QString> namedValues(const QString &parameters)
 {
-    const Vywire *found = nullptr;
-    for (const Vywire *w : block->wires) {
-        if (w != skip && (w->fromPort == port || w->toPort == port))
-            found = w;
+    QMap<QString, QString> values;
+    TextSplitter pieces(QStringLiteral(";"));
+    pieces.split(parameters);
+    for (int i = 0; i < pieces.count(); ++i) {
+        TextSplitter parts(QStringLiteral("="));
+        parts.split(pieces.part(i));
+        const QString name = parts.part(0).trimmed();
+        if (parts.count() == 2 && isVerilogIdentifier(name))
+            values.insert(name, parts.part(1).trimmed());
     }
-    return found;
+    return values;
+}
+
+// The Parameters of the design file a placed block refers to.
+QString modelParameters(const Vymodule *child)
+{
+    const QString path = resolveLibraryReference(prop(child, "File"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QString();
+    DesignDocument document;
+    if (!document.open(path))
+        return QString();
+    document.readModule(nullptr, document.element);
+    std::unique_ptr<Vymodule> model(qgraphicsitem_cast<Vymodule *>(document.root));
+    return model ? prop(model.get(), "Parameters") : QString();
+}
+
+// Replaces the names of a child's parameters in text (written in the
+// child's scope) by their values in parentheses: the instance's own values,
+// which belong to the parent's scope, else the child's defaults, which may
+// name further parameters of the child.
+QString childScope(const QString &text, const QMap<QString, QString> &instance,
+                   const QMap<QString, QString> &defaults, int depth = 0)
+{
+    static const QRegularExpression name(QStringLiteral("(?<![A-Za-z0-9_$'])[A-Za-z_][A-Za-z0-9_$]*"));
+    QString result;
+    int done = 0;
+    QRegularExpressionMatchIterator it = name.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString word = m.captured();
+        QString value = word;
+        if (instance.contains(word))
+            value = QLatin1Char('(') + instance.value(word) + QLatin1Char(')');
+        else if (defaults.contains(word) && depth < 16)
+            value = QLatin1Char('(') + childScope(defaults.value(word), instance, defaults, depth + 1) + QLatin1Char(')');
+        result += text.mid(done, m.capturedStart() - done) + value;
+        done = m.capturedEnd();
+    }
+    return result + text.mid(done);
+}
+
+// A width written for a port of child, as the parent's net declares it.
+QString widthInParent(const QString &datasize, const Vymodule *child)
+{
+    const QString width = Verilog::width(datasize);
+    if (!hasLetter(width))
+        return width;
+    const QMap<QString, QString> instance = namedValues(prop(child, "Parameters"));
+    QMap<QString, QString> defaults;
+    if (prop(child, "Type") == QLatin1String("module"))
+        defaults = instance;
+    else if (!prop(child, "File").isEmpty())
+        defaults = namedValues(modelParameters(child));
+    return childScope(width, instance, defaults);
 }
 
 bool isInput(const Vyport *port)
@@ -99,19 +156,135 @@ bool isInput(const Vyport *port)
     return prop(port, "Inout").toLower() == QLatin1String("input");
 }
 
-// A child input, which drives nothing itself, wired to an input of the
-// design's top block.
-bool fedByTopInput(const Vymodule *block, const Vyport *port)
+bool isOutput(const Vyport *port)
 {
-    if (isTopPort(port) || !isInput(port))
-        return false;
-    for (const Vywire *w : block->wires) {
-        const Vyport *other = w->fromPort == port ? w->toPort : w->toPort == port ? w->fromPort : nullptr;
-        if (other && isTopPort(other) && isInput(other))
-            return true;
-    }
-    return false;
+    return prop(port, "Inout") == QLatin1String("output");
 }
+
+// The nets of a block: all ports joined by its wires, whatever the order
+// they were drawn in, make one net with one name.
+class Netlist
+{
+public:
+    struct Net {
+        QList<const Vywire *> wires;
+        QList<const Vyport *> ports;
+        const Vyport *driver = nullptr;
+        QString name;   // from the driver's wires
+        QString source; // the signal that carries the driver's value
+        QString hub;    // the signal the other top ports are assigned from
+        bool named = false; // some instance connects through name
+    };
+
+    explicit Netlist(const Vymodule *block)
+        : block(block)
+    {
+        QHash<const Vyport *, const Vyport *> up;
+        auto root = [&up](const Vyport *p) {
+            while (up.value(p, p) != p)
+                p = up.value(p);
+            return p;
+        };
+        for (const Vywire *w : block->wires) {
+            if (!w->fromPort || !w->toPort)
+                continue;
+            for (const Vyport *p : {static_cast<const Vyport *>(w->fromPort), static_cast<const Vyport *>(w->toPort)}) {
+                if (!up.contains(p))
+                    up.insert(p, p);
+                at[p].append(w);
+            }
+            const Vyport *a = root(w->fromPort);
+            const Vyport *b = root(w->toPort);
+            if (a != b)
+                up.insert(b, a);
+        }
+        QHash<const Vyport *, int> netOfRoot;
+        for (const Vywire *w : block->wires) {
+            if (!w->fromPort || !w->toPort)
+                continue;
+            const Vyport *r = root(w->fromPort);
+            if (!netOfRoot.contains(r)) {
+                netOfRoot.insert(r, nets.size());
+                nets.append(Net());
+            }
+            const int n = netOfRoot.value(r);
+            nets[n].wires.append(w);
+            for (const Vyport *p : {static_cast<const Vyport *>(w->fromPort), static_cast<const Vyport *>(w->toPort)}) {
+                if (!index.contains(p)) {
+                    index.insert(p, n);
+                    nets[n].ports.append(p);
+                }
+            }
+        }
+        for (Net &net : nets)
+            settle(net);
+    }
+
+    const Net *netOf(const Vyport *port) const
+    {
+        const int n = index.value(port, -1);
+        return n < 0 ? nullptr : &nets.at(n);
+    }
+
+    bool onBlock(const Vyport *port) const { return blockOf(port) == block; }
+
+    // A port whose one wire goes to a port of the block uses that port.
+    const Vyport *directPort(const Vyport *port) const
+    {
+        const QList<const Vywire *> wires = at.value(port);
+        if (wires.size() != 1)
+            return nullptr;
+        const Vyport *other = wires.first()->fromPort == port ? wires.first()->toPort : wires.first()->fromPort;
+        return onBlock(other) ? other : nullptr;
+    }
+
+    // What an instance connects at a port of a child block.
+    QString connection(const Vyport *port) const
+    {
+        const Net *net = netOf(port);
+        if (!net)
+            return QString();
+        const Vyport *direct = directPort(port);
+        return direct ? direct->name() : net->name;
+    }
+
+    QList<Net> nets;
+
+private:
+    // Driver: a child output, else an input of the block, else an output of
+    // the block (driven by its Code), else where the first wire starts.
+    void settle(Net &net) const
+    {
+        for (const Vyport *p : qAsConst(net.ports)) {
+            if (!net.driver && !onBlock(p) && isOutput(p))
+                net.driver = p;
+        }
+        for (const Vyport *p : qAsConst(net.ports)) {
+            if (!net.driver && onBlock(p) && isInput(p))
+                net.driver = p;
+        }
+        for (const Vyport *p : qAsConst(net.ports)) {
+            if (!net.driver && onBlock(p) && isOutput(p))
+                net.driver = p;
+        }
+        if (!net.driver)
+            net.driver = net.wires.first()->fromPort;
+        for (const Vywire *w : qAsConst(net.wires)) {
+            if (w->fromPort == net.driver || w->toPort == net.driver)
+                net.name = w->name();
+        }
+        for (const Vyport *p : qAsConst(net.ports)) {
+            if (!onBlock(p) && !directPort(p))
+                net.named = true;
+        }
+        net.source = onBlock(net.driver) ? net.driver->name() : connection(net.driver);
+        net.hub = net.named ? net.name : net.source;
+    }
+
+    const Vymodule *block;
+    QHash<const Vyport *, int> index;
+    QHash<const Vyport *, QList<const Vywire *>> at;
+};
 
 enum class Tool { None, Ise, Vivado, Quartus };
 
@@ -125,6 +298,25 @@ Tool chosenTool()
     if (fpgaVendor == QLatin1String("Altera"))
         return Tool::Quartus;
     return Tool::None;
+}
+
+// The FPGA tool of the settings file, or Xilinx Vivado without one.
+void readFpgaSettings()
+{
+    QMap<QString, QString> settings;
+    if (FpgaSettings::read(&settings)) {
+        fpgaVendor = FpgaSettings::value(settings, QStringLiteral("Vendor:"));
+        fpgaSoftware = FpgaSettings::value(settings, QStringLiteral("Software:"));
+        fpgaLocation = FpgaSettings::value(settings, QStringLiteral("Location:"));
+        fpgaSpeed = FpgaSettings::value(settings, QStringLiteral("Speed:"));
+    } else {
+        fpgaVendor = QStringLiteral("Xilinx");
+        fpgaSoftware = QStringLiteral("Vivado");
+        fpgaLocation.clear();
+        fpgaSpeed.clear();
+    }
+    if (fpgaVendor.isEmpty())
+        fpgaVendor = QStringLiteral("Xilinx");
 }
 
 bool writeText(const QString &path, const QString &text)
@@ -150,6 +342,9 @@ QString Verilog::width(const QString &datasize)
 {
     TextSplitter splitter(QStringLiteral(":"));
     splitter.split(datasize);
+    // A bare name is a count of bits; "[W]" alone would be a SystemVerilog size.
+    if (splitter.count() < 2 && isVerilogIdentifier(datasize))
+        return QLatin1Char('[') + datasize + QStringLiteral("-1:0] ");
     if (splitter.count() >= 2 || hasLetter(datasize))
         return QLatin1Char('[') + datasize + QStringLiteral("] ");
     const int n = datasize.toInt();
@@ -158,18 +353,26 @@ QString Verilog::width(const QString &datasize)
     return QString();
 }
 
-void Verilog::declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name)
+namespace {
+
+// "\twire " and the like for a Datatype.
+QString keyword(const QString &datatype)
 {
     const QString type = datatype.toLower();
     if (type == QLatin1String("wire") || type == QLatin1String("bool") || type.trimmed().isEmpty())
-        out << "\twire ";
-    else if (type == QLatin1String("reg") || type == QLatin1String("register"))
-        out << "\treg ";
-    else if (type == QLatin1String("int") || type == QLatin1String("integer"))
-        out << "\tinteger ";
-    else
-        out << "\t" << type << " ";
-    out << width(datasize) << name << ";\n";
+        return QStringLiteral("\twire ");
+    if (type == QLatin1String("reg") || type == QLatin1String("register"))
+        return QStringLiteral("\treg ");
+    if (type == QLatin1String("int") || type == QLatin1String("integer"))
+        return QStringLiteral("\tinteger ");
+    return QLatin1Char('\t') + type + QLatin1Char(' ');
+}
+
+} // namespace
+
+void Verilog::declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name)
+{
+    out << keyword(datatype) << width(datasize) << name << ";\n";
 }
 
 void Verilog::portDeclarations(Vymodule *block, QTextStream &out)
@@ -196,64 +399,44 @@ void Verilog::portDeclarations(Vymodule *block, QTextStream &out)
 
 void Verilog::internalWires(Vymodule *block, QTextStream &out)
 {
-    struct Assign {
-        QString target;
-        QString source;
-    };
-    QList<Assign> assigns;
-    for (const Vywire *w : qAsConst(block->wires)) {
-        if (isInternal(w))
-            continue;
-        const Vyport *topEnd = isTopPort(w->fromPort) ? w->fromPort : w->toPort;
-        const Vyport *inner = topEnd == w->fromPort ? w->toPort : w->fromPort;
-        const Vywire *source = lastWireAt(block, inner, w);
-        if (!source)
-            continue;
-        if (fedByTopInput(block, inner)) {
-            // The input drives the net the instance connects at the inner
-            // port, and every other top port there reads that net; an
-            // assignment to the input itself would leave the net floating.
-            const QString net = lastWireAt(block, inner, nullptr)->name();
-            if (isInput(topEnd))
-                assigns.append({net, topEnd->name()});
-            else
-                assigns.append({topEnd->name(), net});
-        } else {
-            assigns.append({topEnd->name(), source->name()});
-        }
-    }
-
-    // Every name the text uses must be declared with its width, or the
-    // compiler makes a one-bit net of it: a child output wired to two top
-    // outputs is named only by wires that touch the top.
-    QSet<QString> used;
-    for (const Assign &a : qAsConst(assigns)) {
-        used.insert(a.target);
-        used.insert(a.source);
-    }
-    for (Vymodule *child : qAsConst(block->modules)) {
-        for (Vyport *port : qAsConst(child->ports)) {
-            const QString name = wireOfPort(port);
-            if (!name.isEmpty())
-                used.insert(name);
-        }
-    }
+    const Netlist netlist(block);
     QSet<QString> portNames;
     for (const Vyport *port : qAsConst(block->ports))
         portNames.insert(port->name());
 
+    // One declaration per net that instances connect through its name.
     QSet<QString> declared;
     for (const Vywire *w : qAsConst(block->wires)) {
-        const QString name = w->name();
-        if (declared.contains(name))
+        const Netlist::Net *net = netlist.netOf(w->fromPort);
+        if (!net || !net->named || declared.contains(net->name) || portNames.contains(net->name))
             continue;
-        if (isInternal(w) || (used.contains(name) && !portNames.contains(name))) {
-            declaration(out, prop(w, "Datatype"), prop(w, "Datasize"), name);
-            declared.insert(name);
+        declared.insert(net->name);
+        const Vyport *driver = net->driver;
+        const QString datasize = prop(driver, "Datasize");
+        const QString width = netlist.onBlock(driver) ? Verilog::width(datasize)
+                                                      : widthInParent(datasize, blockOf(driver));
+        out << keyword(prop(net->wires.first(), "Datatype")) << width << net->name << ";\n";
+    }
+
+    // Every port of the block on a net reads the hub, or, as the driver,
+    // feeds the net's name.
+    QSet<const Vyport *> done;
+    for (const Vywire *w : qAsConst(block->wires)) {
+        const Netlist::Net *net = netlist.netOf(w->fromPort);
+        if (!net)
+            continue;
+        for (const Vyport *p : {static_cast<const Vyport *>(w->fromPort), static_cast<const Vyport *>(w->toPort)}) {
+            if (!netlist.onBlock(p) || done.contains(p))
+                continue;
+            done.insert(p);
+            if (p->name() == net->source) {
+                if (net->named && net->source != net->name)
+                    out << "\tassign " << net->name << " = " << net->source << ";\n";
+            } else if (p->name() != net->hub) {
+                out << "\tassign " << p->name() << " = " << net->hub << ";\n";
+            }
         }
     }
-    for (const Assign &a : qAsConst(assigns))
-        out << "\tassign " << a.target << " = " << a.source << ";\n";
     out << "\n";
 }
 
@@ -262,19 +445,7 @@ QString Verilog::wireOfPort(Vyport *port)
     const Vymodule *top = parentOf(blockOf(port));
     if (!top)
         return QString();
-    QList<const Vywire *> at;
-    for (const Vywire *w : top->wires) {
-        if (w->fromPort == port || w->toPort == port)
-            at.append(w);
-    }
-    if (at.isEmpty())
-        return QString();
-    if (at.size() == 1) {
-        const Vywire *w = at.first();
-        const Vyport *other = w->fromPort == port ? w->toPort : w->fromPort;
-        return blockOf(other) == top ? other->name() : w->name();
-    }
-    return at.last()->name();
+    return Netlist(top).connection(port);
 }
 
 void Verilog::nestedModule(Vymodule *block, QTextStream &out)
@@ -298,6 +469,7 @@ void Verilog::nestedModule(Vymodule *block, QTextStream &out)
 
 void Verilog::instances(Vymodule *block, QTextStream &out)
 {
+    const Netlist netlist(block);
     out << "\t//---Module instantiation---\n";
     for (Vymodule *child : qAsConst(block->modules)) {
         out << "\t" << moduleNameOf(child) << " ";
@@ -309,7 +481,13 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
             for (int i = 0; i < pieces.count(); ++i) {
                 TextSplitter parts(QStringLiteral("="));
                 parts.split(pieces.part(i));
-                if (parts.count() == 2)
+                if (parts.count() != 2)
+                    continue;
+                // By name: "K=2" alone must not set the first parameter.
+                const QString name = parts.part(0).trimmed();
+                if (isVerilogIdentifier(name))
+                    values.append(QLatin1Char('.') + name + QLatin1Char('(') + parts.part(1).trimmed() + QLatin1Char(')'));
+                else
                     values.append(parts.part(1));
             }
             // Only written values are separated; a piece without a value
@@ -319,7 +497,7 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
         out << child->name() << "(";
         bool first = true;
         for (Vyport *port : qAsConst(child->ports)) {
-            QString connection = wireOfPort(port);
+            QString connection = netlist.connection(port);
             if (connection.isEmpty())
                 connection = prop(port, "Connect");
             if (connection.isEmpty()) {
@@ -350,15 +528,26 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
         out << "`timescale " << timeScale << "\n";
 
     // A module name is defined once, however many drawn blocks share it.
-    QSet<QString> defined;
+    // One that an earlier file of this generation holds stays as comment
+    // lines, so that the Code keeps its line numbers.
+    QSet<QString> written;
     for (Vymodule *child : qAsConst(block->modules)) {
         if (prop(child, "Type") != QLatin1String("module"))
             continue;
         const QString name = moduleNameOf(child);
-        if (defined.contains(name))
+        if (written.contains(name))
             continue;
-        defined.insert(name);
-        nestedModule(child, out);
+        written.insert(name);
+        if (!definedElsewhere.contains(name)) {
+            nestedModule(child, out);
+            continue;
+        }
+        QStringList lines = nestedText(child).split(QLatin1Char('\n'));
+        for (QString &line : lines) {
+            if (!line.isEmpty())
+                line.prepend(QLatin1String("//"));
+        }
+        out << lines.join(QLatin1Char('\n'));
     }
 
     out << "module " << block->name() << "(";
@@ -376,8 +565,11 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
         QString flat = parameters.trimmed();
         flat.remove(QLatin1Char('\n'));
         const QStringList pieces = flat.split(QLatin1Char(';'));
-        for (int i = 0; i + 1 < pieces.size(); ++i)
-            out << "\tparameter " << pieces.at(i) << ";\n";
+        for (int i = 0; i < pieces.size(); ++i) {
+            // "W=8" without a final ";" is a parameter too.
+            if (i + 1 < pieces.size() || !pieces.at(i).trimmed().isEmpty())
+                out << "\tparameter " << pieces.at(i) << ";\n";
+        }
         out << "\n";
     }
 
@@ -421,51 +613,92 @@ int Verilog::headerLines(Vymodule *block)
     return text.count(QLatin1Char('\n'));
 }
 
-void Verilog::generateFile(const QString &reference)
+bool Verilog::generateFile(const QString &reference)
 {
     QStringList chain;
     QStringList chainRefs;
-    generate(reference, chain, chainRefs);
+    defined.clear();
+    definedElsewhere.clear();
+    stopped = false;
+    const bool ok = generate(reference, chain, chainRefs);
+    defined.clear();
+    return ok && !stopped;
 }
 
-void Verilog::generate(const QString &reference, QStringList &chain, QStringList &chainRefs)
+QString Verilog::nestedText(Vymodule *block)
 {
+    QString text;
+    QTextStream out(&text);
+    nestedModule(block, out);
+    out.flush();
+    return text;
+}
+
+// All files of one generation are compiled together: a drawn module is
+// written once, and two different modules of one name stop it.
+bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere)
+{
+    auto conflict = [this, &file](const QString &block, const QString &name, const QString &other) {
+        Q_EMIT send(QStringLiteral("Error: block ") + block + QStringLiteral(" in ") + file +
+                    QStringLiteral(" defines module ") + name + QStringLiteral(" differently from ") + other +
+                    QStringLiteral(", please give one of them another name."));
+        return false;
+    };
+    for (Vymodule *child : qAsConst(top->modules)) {
+        if (prop(child, "Type") != QLatin1String("module"))
+            continue;
+        const QString name = moduleNameOf(child);
+        const QString text = nestedText(child);
+        const auto found = defined.constFind(name);
+        if (found == defined.constEnd()) {
+            defined.insert(name, Definition{text, file, false});
+            continue;
+        }
+        if (found->top || found->text != text)
+            return conflict(child->name(), name, found->file);
+        if (found->file != file)
+            elsewhere->insert(name);
+    }
+    const auto found = defined.constFind(top->name());
+    if (found != defined.constEnd() && !found->top)
+        return conflict(top->name(), top->name(), found->file);
+    if (found == defined.constEnd())
+        defined.insert(top->name(), Definition{QString(), file, true});
+    return true;
+}
+
+bool Verilog::generate(const QString &reference, QStringList &chain, QStringList &chainRefs)
+{
+    if (stopped)
+        return false;
     if (reference.isEmpty()) {
         Q_EMIT send(QStringLiteral("Please specify the verilog file name"));
-        return;
+        return false;
     }
-    TextSplitter splitter(QStringLiteral("/\\."));
-    splitter.split(reference);
-    const QString library = splitter.part(0);
-    const QString relative = reference.mid(library.size());
-    const QString suffix = splitter.part(splitter.count() - 1);
-
-    // The target must stay inside the verilog folder.
-    TextSplitter folders(QStringLiteral("/\\"));
-    folders.split(relative);
-    bool escapes = folders.parts().contains(QStringLiteral(".."));
-    QString inner = relative;
-    while (inner.startsWith(QLatin1Char('/')) || inner.startsWith(QLatin1Char('\\')))
-        inner.remove(0, 1);
-    if (QDir::isAbsolutePath(inner) || QRegularExpression(QStringLiteral("^[A-Za-z]:")).match(inner).hasMatch())
-        escapes = true;
-    if (!relative.startsWith(QLatin1Char('/')) && !relative.startsWith(QLatin1Char('\\')))
-        escapes = true;
-    if (escapes) {
+    ReferenceError why = ReferenceError::None;
+    QString source = resolveLibraryReference(reference, &why);
+    if (why == ReferenceError::Escapes) {
         Q_EMIT send(QStringLiteral("Error: file ") + reference +
                     QStringLiteral(" would be generated outside the verilog folder, it is not generated."));
-        return;
+        return false;
     }
+    const QString library = libraryOfReference(reference);
+    const QString relative = reference.mid(library.size());
+    TextSplitter splitter(QStringLiteral("/\\."));
+    splitter.split(reference);
+    const QString suffix = splitter.part(splitter.count() - 1);
 
     const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
     QDir().mkpath(verilogDir);
 
-    const QString source = libraryMap.value(library) + relative;
+    // A page with no folder names no file, whatever its rest reads.
+    if (why == ReferenceError::UnknownLibrary)
+        source = libraryMap.value(library) + relative;
     const QFileInfo sourceInfo(source);
-    if (!sourceInfo.exists()) {
+    if (why != ReferenceError::None || !sourceInfo.exists()) {
         Q_EMIT send(QStringLiteral("Error: file ") + source +
                     QStringLiteral(" is not exist! Please make sure your model name is same as your file name."));
-        return;
+        return false;
     }
 
     // A file met again on its own path would be generated without end.
@@ -475,13 +708,19 @@ void Verilog::generate(const QString &reference, QStringList &chain, QStringList
         const QStringList cycle = chainRefs.mid(seen) << reference;
         Q_EMIT send(QStringLiteral("Error: model files refer to each other in a cycle: ") +
                     cycle.join(QStringLiteral(" -> ")) + QStringLiteral(", generation stopped there."));
-        return;
+        return false;
     }
 
     DesignDocument document;
     document.open(source);
     document.readModule(nullptr, document.element);
-    Vymodule *top = qgraphicsitem_cast<Vymodule *>(document.root);
+    std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+
+    QSet<QString> elsewhere;
+    if (top && !checkDefinitions(top.get(), canonical, &elsewhere)) {
+        stopped = true;
+        return false;
+    }
 
     QString stem = relative;
     const QString ending = QLatin1Char('.') + suffix;
@@ -489,7 +728,9 @@ void Verilog::generate(const QString &reference, QStringList &chain, QStringList
         stem.chop(ending.size());
     const QString target = verilogDir + stem + QStringLiteral(".v");
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
-    writeText(target, moduleText(top) + QLatin1Char('\n'));
+    definedElsewhere = elsewhere;
+    bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
+    definedElsewhere.clear();
 
     if (top) {
         chain.append(canonical);
@@ -500,12 +741,14 @@ void Verilog::generate(const QString &reference, QStringList &chain, QStringList
             if (!file.isEmpty())
                 files.append(file);
         }
-        for (const QString &file : qAsConst(files))
-            generate(file, chain, chainRefs);
+        for (const QString &file : qAsConst(files)) {
+            if (!generate(file, chain, chainRefs))
+                ok = false;
+        }
         chain.removeLast();
         chainRefs.removeLast();
     }
-    delete top;
+    return ok && !stopped;
 }
 
 void Verilog::includeLines(QTextStream &out, Vymodule *block)
@@ -628,8 +871,8 @@ QString Verilog::constraintText(Vymodule *top)
 {
     if (!top || prop(top, "Type") != QLatin1String("constrain"))
         return QString();
-    if (fpgaVendor.isEmpty())
-        fpgaVendor = QStringLiteral("Xilinx");
+    // The text (and the Code page's offset) follow the file the writer reads.
+    readFpgaSettings();
 
     const Tool tool = chosenTool();
 
@@ -651,8 +894,8 @@ QString Verilog::constraintText(Vymodule *top)
         } else {
             continue;
         }
-        bool isNumber = false;
-        const bool single = prop(port, "Datasize").toInt(&isNumber) == 1 && isNumber;
+        // One bit wherever the Verilog declares one bit.
+        const bool single = width(prop(port, "Datasize")).isEmpty();
         const QString pinName = pin->name();
         const QString portName = port->name();
         const QString bit = w->name();
@@ -663,8 +906,9 @@ QString Verilog::constraintText(Vymodule *top)
                     pinName + QStringLiteral("\" ;\n");
             break;
         case Tool::Vivado: {
+            // Braces keep Tcl from reading "[0]" as a command.
             const QString target = single ? portName + QStringLiteral("]\n")
-                                          : portName + QLatin1Char('[') + bit + QStringLiteral("]]\n");
+                                          : QLatin1Char('{') + portName + QLatin1Char('[') + bit + QStringLiteral("]}]\n");
             const QString datatype = prop(pin, "Datatype");
             const QString standard = (datatype == QLatin1String("wire") || datatype == QLatin1String("reg") ||
                                       datatype == QLatin1String("LVCMOS33"))
@@ -690,28 +934,14 @@ int Verilog::constraintHeaderLines(Vymodule *top)
     return constraintText(top).count(QLatin1Char('\n'));
 }
 
-void Verilog::writeConstraintFile(Vymodule *top)
+bool Verilog::writeConstraintFile(Vymodule *top)
 {
     if (!top)
-        return;
+        return false;
     const QString folder = projectDir.absolutePath() + QStringLiteral("/constrain");
     QDir().mkpath(folder);
 
-    QMap<QString, QString> settings;
-    if (FpgaSettings::read(&settings)) {
-        fpgaVendor = FpgaSettings::value(settings, QStringLiteral("Vendor:"));
-        fpgaSoftware = FpgaSettings::value(settings, QStringLiteral("Software:"));
-        fpgaLocation = FpgaSettings::value(settings, QStringLiteral("Location:"));
-        fpgaSpeed = FpgaSettings::value(settings, QStringLiteral("Speed:"));
-    } else {
-        fpgaVendor = QStringLiteral("Xilinx");
-        fpgaSoftware = QStringLiteral("Vivado");
-        fpgaLocation.clear();
-        fpgaSpeed.clear();
-    }
-    if (fpgaVendor.isEmpty())
-        fpgaVendor = QStringLiteral("Xilinx");
-
+    readFpgaSettings();
     QString suffix;
     switch (chosenTool()) {
     case Tool::Ise:
@@ -724,15 +954,15 @@ void Verilog::writeConstraintFile(Vymodule *top)
         suffix = QStringLiteral(".qsf");
         break;
     case Tool::None:
-        return;
+        return false;
     }
 
     const QString name = top->name();
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))) {
         Q_EMIT send(QStringLiteral("Error: the design name ") + name +
                     QStringLiteral(" cannot name a constraint file in the constrain folder, please rename it."));
-        return;
+        return false;
     }
-    writeText(projectDir.absolutePath() + QStringLiteral("/constrain/") + name + suffix,
-              constraintText(top) + QLatin1Char('\n') + prop(top, "Code"));
+    return writeText(projectDir.absolutePath() + QStringLiteral("/constrain/") + name + suffix,
+                     constraintText(top) + QLatin1Char('\n') + prop(top, "Code"));
 }

@@ -1,7 +1,9 @@
 #ifndef VERILOG_H
 #define VERILOG_H
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,9 @@ public:
     // ".v" file.
     int headerLines(Vymodule *block);
     // Writes the ".v" file of a library reference ("Current/adder.model")
-    // and, recursively, of the files its child blocks refer to.
-    void generateFile(const QString &reference);
+    // and, recursively, of the files its child blocks refer to. False when
+    // it stopped on an error or a file could not be written.
+    bool generateFile(const QString &reference);
 
     QString wireOfPort(Vyport *port);
     void declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name);
@@ -37,10 +40,12 @@ public:
     QString codeOnly(Vymodule *block);
     void readVerilog(const QString &text, Vymodule *block);
 
-    // Pin constraints of a "constrain" design for fpgaVendor/fpgaSoftware.
+    // Pin constraints of a "constrain" design for the FPGA tool of the
+    // settings file, which both read first.
     QString constraintText(Vymodule *top);
     int constraintHeaderLines(Vymodule *top);
-    void writeConstraintFile(Vymodule *top);
+    // True only when the constraint file was written.
+    bool writeConstraintFile(Vymodule *top);
 
     // "[msb:lsb] " for a Datasize, or nothing for a single bit.
     static QString width(const QString &datasize);
@@ -49,8 +54,23 @@ Q_SIGNALS:
     void send(QString msg);
 
 private:
+    // A module written into a ".v" file during one generateFile.
+    struct Definition {
+        QString text;
+        QString file;
+        bool top = false;
+    };
+
     void writeHead(Vymodule *block, QTextStream &out, bool countOnly);
-    void generate(const QString &reference, QStringList &chain, QStringList &chainRefs);
+    bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs);
+    bool checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere);
+    QString nestedText(Vymodule *block);
+
+    // Live only while generateFile runs: module name -> where it was written,
+    // and the drawn modules the current file leaves to an earlier one.
+    QHash<QString, Definition> defined;
+    QSet<QString> definedElsewhere;
+    bool stopped = false;
 };
 
 #endif

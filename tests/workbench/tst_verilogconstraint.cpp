@@ -21,6 +21,7 @@ private Q_SLOTS:
     void ioStandard();
     void busOrSingle_data();
     void busOrSingle();
+    void vivadoTextReadsAsTcl();
     void headerLines();
     void notConstrain();
     void writeFile_data();
@@ -33,6 +34,8 @@ private:
     // second wire drawn from the port to the pin) and one wire between two
     // design ports, which has no pin.
     static Vymodule *chip(const QString &dataSize = "4", const QString &pinType = "wire");
+    // The tool as the FPGA dialog stores it; the generator reads it there.
+    static void useTool(const QString &vendor, const QString &software);
     QTemporaryDir *project = nullptr;
 };
 
@@ -69,6 +72,12 @@ Vymodule *TestVerilogConstraint::chip(const QString &dataSize, const QString &pi
     return top;
 }
 
+void TestVerilogConstraint::useTool(const QString &vendor, const QString &software)
+{
+    QString error;
+    QVERIFY2(FpgaSettings::write({{"Vendor:", vendor}, {"Software:", software}}, &error), qPrintable(error));
+}
+
 void TestVerilogConstraint::lines_data()
 {
     QTest::addColumn<QString>("vendor");
@@ -76,10 +85,10 @@ void TestVerilogConstraint::lines_data()
     QTest::addColumn<QString>("body");
     const QString vivado = "set_property PACKAGE_PIN P12 [get_ports clk]\n"
                            "set_property IOSTANDARD LVCMOS33 [get_ports clk]\n"
-                           "set_property PACKAGE_PIN A1 [get_ports data[0]]\n"
-                           "set_property IOSTANDARD LVCMOS33 [get_ports data[0]]\n"
-                           "set_property PACKAGE_PIN A2 [get_ports data[1]]\n"
-                           "set_property IOSTANDARD LVCMOS33 [get_ports data[1]]\n";
+                           "set_property PACKAGE_PIN A1 [get_ports {data[0]}]\n"
+                           "set_property IOSTANDARD LVCMOS33 [get_ports {data[0]}]\n"
+                           "set_property PACKAGE_PIN A2 [get_ports {data[1]}]\n"
+                           "set_property IOSTANDARD LVCMOS33 [get_ports {data[1]}]\n";
     const QString quartus = "set_location_assignment PIN_P12 -to clk\n"
                             "set_location_assignment PIN_A1 -to data[0]\n"
                             "set_location_assignment PIN_A2 -to data[1]\n";
@@ -103,8 +112,8 @@ void TestVerilogConstraint::lines()
     QFETCH(QString, vendor);
     QFETCH(QString, software);
     QFETCH(QString, body);
-    fpgaVendor = vendor;
-    fpgaSoftware = software;
+    useTool(vendor, software);
+    fpgaVendor = "stale";
     std::unique_ptr<Vymodule> top(chip());
     Verilog v;
     const QString shownVendor = vendor.isEmpty() ? "Xilinx" : vendor;
@@ -129,13 +138,12 @@ void TestVerilogConstraint::ioStandard()
 {
     QFETCH(QString, datatype);
     QFETCH(QString, standard);
-    fpgaVendor = "Xilinx";
-    fpgaSoftware = "Vivado";
+    useTool("Xilinx", "Vivado");
     std::unique_ptr<Vymodule> top(chip("4", datatype));
     Verilog v;
     const QStringList lines = v.constraintText(top.get()).split('\n');
     QCOMPARE(lines.value(3), "set_property IOSTANDARD " + standard + " [get_ports clk]");
-    QCOMPARE(lines.value(5), "set_property IOSTANDARD " + standard + " [get_ports data[0]]");
+    QCOMPARE(lines.value(5), "set_property IOSTANDARD " + standard + " [get_ports {data[0]}]");
 }
 
 void TestVerilogConstraint::busOrSingle_data()
@@ -145,8 +153,10 @@ void TestVerilogConstraint::busOrSingle_data()
     QTest::newRow("1") << "1" << false;
     QTest::newRow("8") << "8" << true;
     QTest::newRow("7:0") << "7:0" << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("0") << "0" << true;
+    // As the Verilog declares them: one bit without a width.
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("7:") << "7:" << false;
     QTest::newRow("W") << "W" << true;
 }
 
@@ -154,7 +164,7 @@ void TestVerilogConstraint::busOrSingle()
 {
     QFETCH(QString, datasize);
     QFETCH(bool, bus);
-    fpgaVendor = "Altera";
+    useTool("Altera", "");
     std::unique_ptr<Vymodule> top(chip(datasize));
     Verilog v;
     const QStringList lines = v.constraintText(top.get()).split('\n');
@@ -162,6 +172,35 @@ void TestVerilogConstraint::busOrSingle()
                                          : "set_location_assignment PIN_A1 -to data"));
     QCOMPARE(lines.value(4), QString(bus ? "set_location_assignment PIN_A2 -to data[1]"
                                          : "set_location_assignment PIN_A2 -to data"));
+}
+
+// Vivado reads an ".xdc" file as Tcl: every line must be a command whose
+// port argument names the bit, not a command of its own.
+void TestVerilogConstraint::vivadoTextReadsAsTcl()
+{
+    const QString tclsh = QStandardPaths::findExecutable("tclsh");
+    if (tclsh.isEmpty())
+        QSKIP("tclsh is not installed");
+    useTool("Xilinx", "Vivado");
+    std::unique_ptr<Vymodule> top(chip());
+    Verilog v;
+    const QString script = "proc get_ports {name} { return $name }\n"
+                           "proc set_property {key value ports} { puts \"$key $value $ports\" }\n" +
+                           v.constraintText(top.get());
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(tclsh, QStringList());
+    QVERIFY(p.waitForStarted());
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(p.readAll()), QString("PACKAGE_PIN P12 clk\n"
+                                                     "IOSTANDARD LVCMOS33 clk\n"
+                                                     "PACKAGE_PIN A1 data[0]\n"
+                                                     "IOSTANDARD LVCMOS33 data[0]\n"
+                                                     "PACKAGE_PIN A2 data[1]\n"
+                                                     "IOSTANDARD LVCMOS33 data[1]\n"));
+    QCOMPARE(p.exitCode(), 0);
 }
 
 void TestVerilogConstraint::headerLines()
@@ -172,8 +211,7 @@ void TestVerilogConstraint::headerLines()
                                               {"Xilinx", "none"}};
     const QList<int> counts{2 + 3, 2 + 6, 2 + 3, 2};
     for (int i = 0; i < tools.size(); ++i) {
-        fpgaVendor = tools.at(i).first;
-        fpgaSoftware = tools.at(i).second;
+        useTool(tools.at(i).first, tools.at(i).second);
         QCOMPARE(v.constraintHeaderLines(top.get()), counts.at(i));
         QCOMPARE(v.constraintHeaderLines(top.get()), v.constraintText(top.get()).count('\n'));
     }

@@ -5,6 +5,7 @@
 #include "designbuilder.h"
 #include "designdocument.h"
 #include "globals.h"
+#include "icarus.h"
 #include "verilog.h"
 
 // Generated files go through the real iverilog and vvp: the netlist must
@@ -43,22 +44,6 @@ static void save(Vymodule *top, const QString &path)
     DesignDocument doc(top);
     QVERIFY2(doc.save(path), qPrintable(doc.errorString()));
     delete top;
-}
-
-static QString run(const QString &program, const QStringList &arguments, const QString &folder, int *code)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        *code = -1;
-    } else {
-        *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
-    return QString::fromUtf8(p.readAll());
 }
 
 void TestVerilogSim::initTestCase()
@@ -204,33 +189,16 @@ QStringList TestVerilogSim::generate(const QString &reference)
 
 QString TestVerilogSim::compile(const QString &output, int *code)
 {
-    QStringList files;
-    for (const QFileInfo &f : QDir(project->path() + "/verilog").entryInfoList({"*.v"}, QDir::Files))
-        files << f.absoluteFilePath();
-    if (files.isEmpty()) {
-        *code = -2;
-        return "no .v files";
-    }
-    QString log = run(iverilog, QStringList{"-o", output} + files, project->path(), code);
-    if (*code != 0) {
-        // Show what the compiler read, with line numbers.
-        for (const QString &name : files) {
-            QFile f(name);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            QString listing = "== " + QFileInfo(name).fileName() + "\n";
-            const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-            for (int i = 0; i < lines.size(); ++i)
-                listing += QString::number(i + 1) + ": " + lines.at(i) + "\n";
-            qInfo().noquote() << listing;
-        }
-    }
+    const QString folder = project->path() + "/verilog";
+    const QString log = compileFolder(folder, output, code);
+    if (*code != 0) // show what the compiler read, with line numbers
+        qInfo().noquote() << verilogListing(folder);
     return log;
 }
 
 QString TestVerilogSim::simulate(const QString &program, int *code)
 {
-    return run(vvp, {"-n", program}, project->path(), code);
+    return runProgram(vvp, {"-n", program}, project->path(), code);
 }
 
 void TestVerilogSim::benchSimulates()
