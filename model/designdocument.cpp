@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStandardItemModel>
 #include <QStringList>
 #include <QTextStream>
 #include <QVector>
+#include <QXmlStreamReader>
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -67,6 +70,138 @@ QString nameOf(QGraphicsItem *item)
     if (Vywire *wire = qgraphicsitem_cast<Vywire *>(item))
         return wire->name();
     return QString();
+}
+
+// The line of the first element nested deeper than limit, or 0. The stream
+// reader keeps no recursion of its own, so it walks any depth safely; text
+// it cannot read is left to the document parser to report.
+int tooDeepAt(QXmlStreamReader &reader, int limit)
+{
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > limit)
+                return qMax(1, int(reader.lineNumber()));
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
+// The same count by a plain walk over the markup, several times faster than
+// the stream reader. Entities can hide elements from such a walk, so a text
+// that declares any goes to the stream reader.
+template <typename Text>
+int tooDeepAt(const Text &text, int limit)
+{
+    using Char = typename std::decay<decltype(text.at(0))>::type;
+    const int n = text.size();
+    const auto at = [&text, n](int i) { return i < n ? text.at(i) : Char(0); };
+    const auto startsAt = [&text](int i, const char *word) {
+        for (int k = 0; word[k]; ++k) {
+            if (i + k >= text.size() || text.at(i + k) != Char(word[k]))
+                return false;
+        }
+        return true;
+    };
+    int depth = 0;
+    int line = 1;
+    // Moves i past the end mark, counting lines on the way.
+    const auto skipPast = [&](int &i, const char *mark) {
+        while (i < n && !startsAt(i, mark))
+            line += text.at(i++) == Char('\n');
+        i += int(qstrlen(mark));
+    };
+    for (int i = 0; i < n;) {
+        const Char c = text.at(i);
+        if (c == Char('\n'))
+            ++line;
+        if (c != Char('<')) {
+            ++i;
+            continue;
+        }
+        if (startsAt(i, "<!--")) {
+            skipPast(i, "-->");
+        } else if (startsAt(i, "<![CDATA[")) {
+            skipPast(i, "]]>");
+        } else if (at(i + 1) == Char('?')) {
+            skipPast(i, "?>");
+        } else if (at(i + 1) == Char('!')) {
+            if (startsAt(i, "<!DOCTYPE")) {
+                int close = i;
+                skipPast(close, ">");
+                const int subset = text.indexOf(Char('['), i);
+                if (subset >= 0 && subset < close) {
+                    QXmlStreamReader reader(text);
+                    return tooDeepAt(reader, limit);
+                }
+                i = close;
+            } else {
+                skipPast(i, ">");
+            }
+        } else {
+            const bool end = at(i + 1) == Char('/');
+            bool quoted = false;
+            Char quote = Char(0);
+            bool empty = false;
+            for (++i; i < n; ++i) {
+                const Char k = text.at(i);
+                line += k == Char('\n');
+                if (quoted) {
+                    quoted = k != quote;
+                } else if (k == Char('"') || k == Char('\'')) {
+                    quoted = true;
+                    quote = k;
+                } else if (k == Char('>')) {
+                    empty = text.at(i - 1) == Char('/');
+                    ++i;
+                    break;
+                }
+            }
+            if (end)
+                --depth;
+            else if (!empty && ++depth > limit)
+                return line;
+        }
+    }
+    return 0;
+}
+
+// Follows a path from block down through child blocks (see resolvePath);
+// the finders look one Name up among a block's children.
+template <typename FindModule, typename FindPort, typename FindWire>
+QGraphicsItem *walkPath(QString path, Vymodule *block, FindModule findModule, FindPort findPort,
+                        FindWire findWire)
+{
+    TextSplitter splitter(PathSeparators);
+    for (;;) {
+        splitter.split(path);
+        QStringList pieces = splitter.parts();
+        // A path ending in a separator ends at an item with an empty Name.
+        if (!path.isEmpty() && PathSeparators.contains(path.at(path.size() - 1)))
+            pieces.append(QString());
+        if (pieces.size() < 2)
+            return block;
+        if (!block)
+            return nullptr;
+        // The first piece names the block the path starts at; it is not compared.
+        const QString rest = path.mid(pieces.at(0).size());
+        const QChar separator = rest.at(0);
+        const QString &next = pieces.at(1);
+        if (separator == QLatin1Char('>'))
+            return findPort(block, next);
+        if (separator == QLatin1Char('~'))
+            return findWire(block, next);
+        if (separator != QLatin1Char('#'))
+            return nullptr;
+        Vymodule *child = findModule(block, next);
+        if (!child || pieces.size() < 3)
+            return child;
+        path = rest.mid(1);
+        block = child;
+    }
 }
 
 } // namespace
@@ -123,10 +258,19 @@ bool DesignDocument::open(const QString &fileName)
         failed(QStringLiteral("Failed to open file for reading:") + fileName);
         return false;
     }
+    const QByteArray text = file.readAll();
+    if (const int deep = tooDeepAt(text, MaximumDepth)) {
+        failed(QStringLiteral("Failed to open file %1: elements are nested deeper than %2 levels at line %3.")
+                   .arg(fileName)
+                   .arg(MaximumDepth)
+                   .arg(deep),
+               deep);
+        return false;
+    }
     QString message;
     int atLine = 0;
     int atColumn = 0;
-    if (!doc.setContent(&file, false, &message, &atLine, &atColumn)) {
+    if (!doc.setContent(text, false, &message, &atLine, &atColumn)) {
         failed(QStringLiteral("Failed to parse file %1 at line %2, column %3: %4")
                    .arg(fileName)
                    .arg(atLine)
@@ -142,19 +286,36 @@ bool DesignDocument::open(const QString &fileName)
 
 void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
 {
+    // The item's rules run once at the end and once right after Type, not
+    // after every row: a design of thousands of ports opens that much faster.
+    const auto applyRules = [item]() {
+        if (Vymodule *block = qgraphicsitem_cast<Vymodule *>(item))
+            block->showupdates();
+        else if (Vyport *port = qgraphicsitem_cast<Vyport *>(item))
+            port->showupdates();
+    };
+    QStandardItemModel *rows = item->propertyModel();
+    const bool wasBlocked = rows->blockSignals(true);
     // Names are read row by row: setting Type may rename row 6 before it is
     // reached, which is how a test bench finds its Time_Scale.
     for (int row = 1; row < item->propertyCount(); ++row) {
         const QString name = item->propertyNameAt(row);
         item->setPropertyValue(name, source.attribute(name));
+        if (name == QLatin1String("Type"))
+            applyRules();
     }
+    rows->blockSignals(wasBlocked);
+    applyRules();
 }
 
 void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
 {
-    auto *block = new Vymodule(element.attribute(QStringLiteral("Name")),
-                               element.attribute(QStringLiteral("Width")).toInt(),
+    const QString name = element.attribute(QStringLiteral("Name"));
+    auto *block = new Vymodule(name, element.attribute(QStringLiteral("Width")).toInt(),
                                element.attribute(QStringLiteral("Height")).toInt(), parent);
+    // An empty Name stays empty: a made-up one would lose the wires whose
+    // paths run through this block.
+    block->setPropertyValueAt(Vymodule::NameRow, name);
     readProperties(block, element);
     block->moveBy(element.attribute(QStringLiteral("X")).toDouble(),
                   element.attribute(QStringLiteral("Y")).toDouble());
@@ -162,6 +323,7 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
     if (!parent)
         root = block;
 
+    ++readDepth;
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QDomElement child = node.toElement();
         if (child.isNull())
@@ -177,6 +339,9 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
         if (!child.isNull() && child.tagName() == QLatin1String("Wire"))
             readWire(block, child);
     }
+    // The name index holds only blocks of the design being read.
+    if (--readDepth == 0)
+        nameIndex.clear();
 }
 
 void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
@@ -193,6 +358,9 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     // number as often as above it, and the snap below truncates.
     port->setPos(std::round(x), std::round(y));
     port->side = element.attribute(QStringLiteral("Side"));
+    // A Connect value in the file is kept, whatever the block's Type.
+    if (element.hasAttribute(QStringLiteral("Connect")))
+        port->syncConnectRow(true);
     readProperties(port, element);
     if (block)
         port->snapToSide(0, 0);
@@ -206,13 +374,20 @@ void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
     Vymodule *owner = qgraphicsitem_cast<Vymodule *>(block);
     const QString fromPath = element.attribute(QStringLiteral("From"));
     const QString toPath = element.attribute(QStringLiteral("To"));
-    Vyport *from = qgraphicsitem_cast<Vyport *>(resolvePath(fromPath, owner));
-    Vyport *to = qgraphicsitem_cast<Vyport *>(resolvePath(toPath, owner));
+    const QString name = element.attribute(QStringLiteral("Name"));
+    bool ambiguous = false;
+    Vyport *from = resolveEnd(fromPath, owner, &ambiguous);
+    Vyport *to = ambiguous ? nullptr : resolveEnd(toPath, owner, &ambiguous);
+    if (ambiguous) {
+        // Taking one of the same-named items would move the wire.
+        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, from ? toPath : fromPath);
+        return;
+    }
     if (!from || !to) {
         // Names holding one of the path characters cannot be found again;
         // say which wire is lost instead of dropping it unseen.
         qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.")
-                                  .arg(element.attribute(QStringLiteral("Name")), from ? toPath : fromPath);
+                                  .arg(name, from ? toPath : fromPath);
         return;
     }
     auto *wire = new Vywire(from, to);
@@ -257,29 +432,46 @@ QString DesignDocument::itemPath(QGraphicsItem *item)
 
 QGraphicsItem *DesignDocument::resolvePath(const QString &path, Vymodule *block)
 {
-    TextSplitter splitter(PathSeparators);
-    splitter.split(path);
-    if (splitter.count() < 2)
-        return block;
-    if (!block)
-        return nullptr;
-    // The first piece names the block the path starts at; it is not compared.
-    const QString rest = path.mid(splitter.part(0).size());
-    const QChar separator = rest.at(0);
-    const QString next = splitter.part(1);
-    if (separator == QLatin1Char('>'))
-        return block->findPort(next);
-    if (separator == QLatin1Char('~'))
-        return block->findWire(next);
-    if (separator == QLatin1Char('#')) {
-        Vymodule *child = block->findModule(next);
-        if (!child)
-            return nullptr;
-        if (splitter.count() < 3)
-            return child;
-        return resolvePath(rest.mid(1), child);
+    return walkPath(
+        path, block, [](Vymodule *b, const QString &name) { return b->findModule(name); },
+        [](Vymodule *b, const QString &name) { return b->findPort(name); },
+        [](Vymodule *b, const QString &name) { return b->findWire(name); });
+}
+
+const DesignDocument::Names &DesignDocument::namesOf(Vymodule *block)
+{
+    auto known = nameIndex.constFind(block);
+    if (known != nameIndex.constEnd())
+        return *known;
+    Names names;
+    for (Vymodule *child : qAsConst(block->modules)) {
+        const QString name = child->name();
+        names.modules.insert(name, names.modules.contains(name) ? nullptr : child);
     }
-    return nullptr;
+    const QList<Vyport *> ports = block->realPorts();
+    for (Vyport *port : ports) {
+        const QString name = port->name();
+        names.ports.insert(name, names.ports.contains(name) ? nullptr : port);
+    }
+    return *nameIndex.insert(block, names);
+}
+
+// A wire end: the port the path names, or null when it names none or, with
+// *ambiguous set, more than one.
+Vyport *DesignDocument::resolveEnd(const QString &path, Vymodule *block, bool *ambiguous)
+{
+    const auto lookUp = [ambiguous](const auto &table, const QString &name) {
+        const auto found = table.constFind(name);
+        if (found == table.constEnd())
+            return decltype(found.value())(nullptr);
+        *ambiguous = *ambiguous || !found.value();
+        return found.value();
+    };
+    QGraphicsItem *end = walkPath(
+        path, block, [&](Vymodule *b, const QString &name) { return lookUp(namesOf(b).modules, name); },
+        [&](Vymodule *b, const QString &name) { return lookUp(namesOf(b).ports, name); },
+        [](Vymodule *, const QString &) { return static_cast<Vywire *>(nullptr); });
+    return qgraphicsitem_cast<Vyport *>(end);
 }
 
 void DesignDocument::appendElement(QDomElement &child, QDomElement *parentElement, const QString &topParent)
@@ -311,11 +503,10 @@ void DesignDocument::writeModule(Vymodule *block, QDomElement *parentElement)
 
     for (Vymodule *child : qAsConst(block->modules))
         writeModule(child, &e);
-    for (Vyport *port : qAsConst(block->ports)) {
-        // The Port tool's hover preview is no part of the design.
-        if (port != block->previewPort)
-            writePort(port, &e);
-    }
+    // The Port tool's hover preview is no part of the design.
+    const QList<Vyport *> ports = block->realPorts();
+    for (Vyport *port : ports)
+        writePort(port, &e);
     for (Vywire *wire : qAsConst(block->wires))
         writeWire(wire, &e);
     appendElement(e, parentElement, QStringLiteral("0"));
@@ -389,6 +580,12 @@ QString DesignDocument::toText(QGraphicsItem *item)
 QGraphicsItem *DesignDocument::fromText(const QString &text)
 {
     QGraphicsItem *const given = root;
+    if (const int deep = tooDeepAt(text, MaximumDepth)) {
+        error = QStringLiteral("Elements are nested deeper than %1 levels.").arg(MaximumDepth);
+        line = deep;
+        column = 0;
+        return nullptr;
+    }
     QString message;
     int atLine = 0;
     int atColumn = 0;

@@ -3,6 +3,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QString>
 
 class QGraphicsItem;
@@ -39,6 +40,11 @@ public:
     QString toText(QGraphicsItem *item);
     QGraphicsItem *fromText(const QString &text);
 
+    // Files and clipboard texts nested deeper than this are refused: no real
+    // hierarchy comes near it, and the recursive reader and writer would run
+    // out of stack long before a parser limit.
+    static const int MaximumDepth = 1000;
+
     QString errorString() const { return error; }
     int errorLine() const { return line; }
     int errorColumn() const { return column; }
@@ -48,6 +54,15 @@ public:
     QDomElement element;
 
 private:
+    // The children of one block by Name while a design is read; a Name
+    // that two siblings share maps to null.
+    struct Names {
+        QHash<QString, Vymodule *> modules;
+        QHash<QString, Vyport *> ports;
+    };
+    const Names &namesOf(Vymodule *block);
+    Vyport *resolveEnd(const QString &path, Vymodule *block, bool *ambiguous);
+
     void readProperties(Vybject *item, const QDomElement &source);
     void appendElement(QDomElement &child, QDomElement *parentElement, const QString &topParent);
     void failed(const QString &message, int atLine = 0, int atColumn = 0);
@@ -55,6 +70,8 @@ private:
     QString error;
     int line = 0;
     int column = 0;
+    int readDepth = 0;
+    QHash<Vymodule *, Names> nameIndex;
 };
 
 #endif

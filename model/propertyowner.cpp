@@ -1,5 +1,10 @@
 #include "propertyowner.h"
 
+#include "vybject.h"
+#include "vymodule.h"
+#include "vyport.h"
+#include "vywire.h"
+
 #include <QStandardItemModel>
 
 namespace {
@@ -21,6 +26,30 @@ QStandardItemModel *PropertyOwner::createModel()
     m->setHeaderData(1, Qt::Horizontal, QObject::tr("Value"), Qt::EditRole);
     m->setHeaderData(0, Qt::Horizontal, QObject::tr("Property"), Qt::EditRole);
     return m;
+}
+
+PropertyOwner *PropertyOwner::ofItem(QGraphicsItem *item)
+{
+    if (!item)
+        return nullptr;
+    switch (item->type()) {
+    case Vybject::Type:
+        return static_cast<Vybject *>(item);
+    case Vymodule::Type:
+        return static_cast<Vymodule *>(item);
+    case Vyport::Type:
+        return static_cast<Vyport *>(item);
+    case Vywire::Type:
+        return static_cast<Vywire *>(item);
+    default:
+        return nullptr;
+    }
+}
+
+QStandardItemModel *PropertyOwner::modelOf(QGraphicsItem *item)
+{
+    PropertyOwner *owner = ofItem(item);
+    return owner ? owner->propertyModel() : nullptr;
 }
 
 int PropertyOwner::propertyCount() const

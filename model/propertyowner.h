@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QGraphicsItem;
 class QStandardItemModel;
 class QStandardItem;
 
@@ -20,6 +21,11 @@ public:
 
     // A new model of one row with both cells created and the two headers.
     static QStandardItemModel *createModel();
+
+    // The property owner (model) of a block, port or wire; null for any
+    // other item, and for null.
+    static PropertyOwner *ofItem(QGraphicsItem *item);
+    static QStandardItemModel *modelOf(QGraphicsItem *item);
 
     QStandardItemModel *propertyModel() const { return model; }
     int propertyCount() const;

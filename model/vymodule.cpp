@@ -10,6 +10,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QStyleOptionGraphicsItem>
 #include <QVector>
@@ -36,15 +37,12 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
     for (int row = 0; row < propertyCount(); ++row)
         lockPropertyName(row);
     if (Vymodule *up = parentBlock()) {
-        shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setOffset(5, 5);
-        shadow->setBlurRadius(10);
-        setGraphicsEffect(shadow);
-        up->modules.append(this);
+        addShadow();
         if (!name.isEmpty())
             setPropertyValue(QStringLiteral("Name"), name);
         else
-            setPropertyValueAt(NameRow, QStringLiteral("module") + QString::number(up->modules.size()));
+            setPropertyValueAt(NameRow, up->freeBlockName(QStringLiteral("module"), up->modules.size() + 1));
+        up->modules.append(this);
         update();
         up->update();
     }
@@ -69,6 +67,189 @@ Vymodule::~Vymodule()
     }
 }
 
+void Vymodule::addShadow()
+{
+    if (shadow)
+        return;
+    shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setOffset(5, 5);
+    shadow->setBlurRadius(10);
+    setGraphicsEffect(shadow);
+}
+
+namespace {
+// Splits a trailing whole number off a name: "adder12" -> "adder", 12.
+void splitNumber(const QString &name, QString *stem, int *number)
+{
+    int at = name.size();
+    while (at > 0 && name.at(at - 1).isDigit() && name.size() - at < 9)
+        --at;
+    *stem = name.left(at);
+    *number = at < name.size() ? name.mid(at).toInt() : 0;
+}
+
+template <typename Item>
+QString freeName(const QList<Item *> &siblings, const Item *self, const QString &stem, int number)
+{
+    // Mostly the first candidate is free: one scan, no set.
+    QString name = stem + QString::number(number);
+    bool clash = false;
+    for (const Item *item : siblings)
+        clash = clash || (item != self && item->name() == name);
+    if (!clash)
+        return name;
+    QSet<QString> taken;
+    for (const Item *item : siblings) {
+        if (item != self)
+            taken.insert(item->name());
+    }
+    while (taken.contains(name))
+        name = stem + QString::number(++number);
+    return name;
+}
+
+// The name an item keeps when it joins siblings: its own when free, else the
+// next free number after its own.
+template <typename Item>
+QString joiningName(const QList<Item *> &siblings, const Item *self, const QString &name)
+{
+    bool clash = false;
+    for (const Item *item : siblings)
+        clash = clash || (item != self && item->name() == name);
+    if (!clash)
+        return name;
+    QString stem;
+    int number = 0;
+    splitNumber(name, &stem, &number);
+    return freeName(siblings, self, stem, number + 1);
+}
+}
+
+QString Vymodule::freeBlockName(const QString &stem, int number) const
+{
+    return freeName<Vymodule>(modules, nullptr, stem, number);
+}
+
+QString Vymodule::freePortName(const QString &stem, int number) const
+{
+    return freeName<Vyport>(ports, nullptr, stem, number);
+}
+
+QList<Vyport *> Vymodule::realPorts() const
+{
+    QList<Vyport *> result = ports;
+    if (previewPort)
+        result.removeAll(previewPort);
+    return result;
+}
+
+void Vymodule::adopt(QGraphicsItem *item)
+{
+    if (auto *block = qgraphicsitem_cast<Vymodule *>(item)) {
+        // A block cannot sit inside itself or one of its own children.
+        for (Vymodule *up = this; up; up = up->parentBlock()) {
+            if (up == block)
+                return;
+        }
+        if (block->parentItem() != this)
+            block->setParentItem(this); // itemChange moves the list entries
+        block->addShadow();
+        QString name = block->name();
+        if (name.isEmpty())
+            name = freeBlockName(QStringLiteral("module"), modules.size());
+        block->setName(joiningName<Vymodule>(modules, block, name));
+        block->update();
+    } else if (auto *port = qgraphicsitem_cast<Vyport *>(item)) {
+        if (port == previewPort)
+            return;
+        if (port->parentItem() != this)
+            port->setParentItem(this);
+        port->showupdates(); // the Connect row and read-only cells follow our Type
+        QString name = port->name();
+        if (name.isEmpty())
+            name = freePortName(QStringLiteral("p"), ports.size() - 1);
+        port->setPropertyValueAt(Vyport::NameRow, joiningName<Vyport>(ports, port, name));
+        port->snapToSide(0, 0);
+        port->update();
+    }
+    update();
+}
+
+void Vymodule::resizeTo(qreal width, qreal height)
+{
+    const int w = qMax(MinimumSize, int(width));
+    const int h = qMax(MinimumSize, int(height));
+    prepareGeometryChange();
+    rect.setWidth(w);
+    rect.setHeight(h);
+    for (Vyport *port : qAsConst(ports)) {
+        port->snapToSide(0, 0);
+        port->update();
+    }
+    for (Vymodule *child : qAsConst(modules)) {
+        child->prepareGeometryChange();
+        if (child->rect.width() >= w)
+            child->rect.setWidth(2 * w / 3);
+        if (child->rect.height() >= h)
+            child->rect.setHeight(2 * h / 3);
+        child->clampToParent(QPointF(0, 0));
+        // The ports of a shrunk block follow its new edges.
+        for (Vyport *port : qAsConst(child->ports))
+            port->snapToSide(0, 0);
+        child->update();
+    }
+    update();
+    rerouteWires();
+}
+
+QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemParentChange) {
+        Vymodule *old = parentBlock();
+        auto *next = qgraphicsitem_cast<Vymodule *>(value.value<QGraphicsItem *>());
+        Vymodule *oldTop = topBlock();
+        Vymodule *nextTop = next ? next->topBlock() : this;
+        if (old && oldTop != nextTop) {
+            // A wire cannot join two designs: the old design's wires to our
+            // ports go, or they would point at ports that are no longer its own.
+            QSet<const Vyport *> mine;
+            QList<const Vymodule *> todo{this};
+            while (!todo.isEmpty()) {
+                const Vymodule *b = todo.takeLast();
+                for (const Vyport *port : b->ports)
+                    mine.insert(port);
+                for (const Vymodule *child : b->modules)
+                    todo.append(child);
+            }
+            const QList<Vywire *> all = oldTop->wires;
+            for (Vywire *wire : all) {
+                if (mine.contains(wire->fromPort) || mine.contains(wire->toPort)) {
+                    oldTop->wires.removeAll(wire);
+                    delete wire;
+                }
+            }
+        }
+        if (old && old != next) {
+            old->modules.removeAll(this);
+            old->update();
+        }
+    } else if (change == ItemParentHasChanged) {
+        if (Vymodule *up = parentBlock()) {
+            if (!up->modules.contains(this))
+                up->modules.append(this);
+            // Our own wires (we were a design) now belong to the new design.
+            Vymodule *top = topBlock();
+            const QList<Vywire *> own = wires;
+            wires.clear();
+            for (Vywire *wire : own) {
+                top->wires.append(wire);
+                wire->setParentItem(top);
+            }
+        }
+    }
+    return Vybject::itemChange(change, value);
+}
+
 void Vymodule::showupdates()
 {
     const QString type = propertyValue(QStringLiteral("Type"));
@@ -85,6 +266,11 @@ void Vymodule::showupdates()
         for (int row = ClassRow; row <= propertyCount() - 2; ++row)
             setPropertyMode(row, QStringLiteral("readonly"));
     }
+    // The ports' rows and rules follow the Type, also when it changes after
+    // they were made (the Connect row comes and goes with "model").
+    const QList<Vyport *> all = ports;
+    for (Vyport *port : all)
+        port->showupdates();
     if (scene())
         scene()->update();
 }
@@ -236,33 +422,10 @@ void Vymodule::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (mouseMode == 1) {
         const QRectF r = outline->rect();
-        const int w = qMax(MinimumSize, int(r.width()));
-        const int h = qMax(MinimumSize, int(r.height()));
-        prepareGeometryChange();
-        rect.setWidth(w);
-        rect.setHeight(h);
         moveBy(r.x(), r.y());
         if (outline->scene())
             outline->scene()->removeItem(outline);
-        update();
-        for (Vyport *port : qAsConst(ports)) {
-            port->snapToSide(0, 0);
-            port->update();
-        }
-        for (Vymodule *child : qAsConst(modules)) {
-            child->prepareGeometryChange();
-            if (child->rect.width() >= w)
-                child->rect.setWidth(2 * w / 3);
-            if (child->rect.height() >= h)
-                child->rect.setHeight(2 * h / 3);
-            child->clampToParent(QPointF(0, 0));
-            // The ports of a shrunk block follow its new edges.
-            for (Vyport *port : qAsConst(child->ports))
-                port->snapToSide(0, 0);
-            child->update();
-        }
-        update();
-        rerouteWires();
+        resizeTo(r.width(), r.height());
     } else if (mouseMode == 0) {
         QGraphicsObject::mouseReleaseEvent(event);
     }

@@ -16,6 +16,12 @@ class Vywire;
 // A block of a design: the design itself when it is the topmost item, or an
 // instance or drawn block inside another block. It owns its child blocks,
 // its ports and (the topmost block only) all the wires of the design.
+//
+// Deleting a block deletes its child blocks, its ports and every wire that
+// ends at one of them; Refresh and removePort delete ports too. Code that
+// keeps a block, port or wire across such a change holds it in a QPointer.
+// The lists below always match the child items: a parent change moves the
+// entry along (see itemChange), so nothing is left stale or deleted twice.
 class Vymodule : public Vybject
 {
     Q_OBJECT
@@ -47,6 +53,24 @@ public:
     Vymodule *findModule(const QString &name) const;
     Vyport *findPort(const QString &name) const;
     Vywire *findWire(const QString &name) const;
+
+    // Takes over a block (as a child block) or a port built elsewhere, as a
+    // paste or the Copy tool places it: parent item, list entry, drop shadow
+    // (a block), the Connect row as this block's Type asks (a port), and a
+    // free name when a sibling has its Name already.
+    void adopt(QGraphicsItem *item);
+
+    // stem + number when no child block (port) of this block has that Name,
+    // else stem + the next number above that no sibling uses.
+    QString freeBlockName(const QString &stem, int number) const;
+    QString freePortName(const QString &stem, int number) const;
+
+    // The ports of the design, without the Port tool's hover preview.
+    QList<Vyport *> realPorts() const;
+
+    // Gives the block a new size; its ports are seated on the new edges,
+    // child blocks kept inside, and the wires of the design re-routed.
+    void resizeTo(qreal width, qreal height);
 
     void removePort(int i);
     void arrangePorts();
@@ -88,6 +112,10 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void addShadow();
 };
 
 // The shading of a block, shared by its painting and its library picture.

@@ -35,9 +35,10 @@ Vyport::Vyport(const QString &name, QGraphicsItem *parent)
     setAcceptHoverEvents(true);
     side = QStringLiteral("bottom");
     if (Vymodule *b = block()) {
-        if (b->propertyValue(QStringLiteral("Type")).toLower() == tr("model"))
+        onModel = b->propertyValue(QStringLiteral("Type")).toLower() == tr("model");
+        if (onModel)
             addProperty(tr("Connect"), QString());
-        setPropertyValueAt(NameRow, QStringLiteral("p") + QString::number(b->ports.size()));
+        setPropertyValueAt(NameRow, b->freePortName(QStringLiteral("p"), b->ports.size()));
         b->ports.append(this);
         b->update();
     }
@@ -114,6 +115,13 @@ void Vyport::showupdates()
     if (!b)
         return;
     const QString type = b->propertyValue(QStringLiteral("Type")).toLower();
+    // Only a change of the Type moves the Connect row, so that one kept
+    // from a file stays until then.
+    const bool model = type == tr("model");
+    if (model != onModel) {
+        syncConnectRow(model);
+        onModel = model;
+    }
     const int n = propertyCount();
     if (type == tr("model")) {
         for (int row = 0; row <= n - 3; ++row)
@@ -129,6 +137,23 @@ void Vyport::showupdates()
         scene()->update();
 }
 
+bool Vyport::hasConnectRow() const
+{
+    return propertyCount() > ConnectRow && propertyNameAt(ConnectRow) == tr("Connect");
+}
+
+void Vyport::syncConnectRow(bool wanted)
+{
+    if (wanted == hasConnectRow() || !model)
+        return;
+    if (wanted) {
+        addProperty(tr("Connect"), QString());
+        lockPropertyName(ConnectRow);
+    } else {
+        model->removeRow(ConnectRow);
+    }
+}
+
 void Vyport::snapToSide(qreal dx, qreal dy)
 {
     Vymodule *b = block();
@@ -138,10 +163,18 @@ void Vyport::snapToSide(qreal dx, qreal dy)
     const double pw = b->rect.width(), ph = b->rect.height();
     const bool onLeft = side == Left, onRight = side == Right;
     const bool onTop = side == Top, onBottom = side == Bottom;
+    // A port already seated on its side, at either end included, keeps its
+    // place when it is seated again: a corner turn leaves it exactly at the
+    // end of its new side, where the turn test would send it back.
+    const auto seated = [](double cross, double edge, double along, double room) {
+        return cross == edge && along >= 0 && along <= qMax(0.0, room);
+    };
     if (onLeft || onRight) {
         const double x0 = onLeft ? std::trunc(-w / 2) : std::trunc(pw - w / 2);
         const double y1 = std::trunc(y() + dy);
-        if (y1 <= 0 || y1 >= ph - h) {
+        if (dy == 0 && seated(x(), x0, y1, ph - h)) {
+            setPos(x0, y1);
+        } else if (y1 <= 0 || y1 >= ph - h) {
             const bool upper = y1 <= 0;
             if (h > w)
                 setSize(h, w);
@@ -154,7 +187,9 @@ void Vyport::snapToSide(qreal dx, qreal dy)
     } else if (onTop || onBottom) {
         const double y0 = onTop ? std::trunc(-h / 2) : std::trunc(ph - h / 2);
         const double x1 = std::trunc(x() + dx);
-        if (x1 <= 0 || x1 >= pw - w) {
+        if (dx == 0 && seated(y(), y0, x1, pw - w)) {
+            setPos(x1, y0);
+        } else if (x1 <= 0 || x1 >= pw - w) {
             const bool leftEnd = x1 <= 0;
             if (w > h)
                 setSize(h, w);
@@ -219,8 +254,32 @@ void Vyport::copyFrom(Vyport *other)
 
 QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    if (change == ItemScenePositionHasChanged)
+    if (change == ItemScenePositionHasChanged) {
         rerouteWires();
+    } else if (change == ItemParentChange) {
+        Vymodule *old = block();
+        auto *next = qgraphicsitem_cast<Vymodule *>(value.value<QGraphicsItem *>());
+        if (old && old != next) {
+            // A wire cannot join two designs: leaving ours, our wires go.
+            Vymodule *oldTop = old->topBlock();
+            if (!next || next->topBlock() != oldTop) {
+                const QList<Vywire *> mine = attachedWires();
+                for (Vywire *wire : mine) {
+                    oldTop->wires.removeAll(wire);
+                    delete wire;
+                }
+            }
+            old->ports.removeAll(this);
+            if (old->previewPort == this)
+                old->previewPort = nullptr;
+            old->update();
+        }
+    } else if (change == ItemParentHasChanged) {
+        if (Vymodule *b = block()) {
+            if (!b->ports.contains(this))
+                b->ports.append(this);
+        }
+    }
     return Vybject::itemChange(change, value);
 }
 

@@ -7,6 +7,9 @@ class Vymodule;
 class Vywire;
 
 // A connection point of a block: sits across one edge of its parent block.
+// Deleting a port deletes the wires that end at it; hold ports and wires that
+// may outlive such a change in a QPointer. A parent change keeps the blocks'
+// port lists right and drops the wires when the port leaves its design.
 class Vyport : public Vybject
 {
     Q_OBJECT
@@ -35,11 +38,19 @@ public:
     // Seats the port on the side of its block nearest to its centre.
     void snapToNearestSide();
     void copyFrom(Vyport *other);
+    // A new width and height; the wires at the port follow.
+    void setSize(double width, double height);
 
     // The block the port sits on, or null.
     Vymodule *block() const;
     // The topmost block of the design the port belongs to, or null.
     Vymodule *topBlock() const;
+    // True when the port has the Connect row (ports of a model block).
+    bool hasConnectRow() const;
+    // Adds or removes the Connect row; showupdates() keeps it in step with
+    // the block's Type, and the design-file reader keeps one from a file.
+    void syncConnectRow(bool wanted);
+
     // The wires of the design that end at this port, in list order.
     QList<Vywire *> attachedWires() const;
     // True while the pointer is over the port (it is drawn enlarged then).
@@ -61,10 +72,10 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    void setSize(double width, double height);
     void rerouteWires() const;
 
     bool hovered = false;
+    bool onModel = false; // the block's Type was "model" when the rows last followed it
 };
 
 #endif

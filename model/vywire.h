@@ -12,7 +12,8 @@ class Vyport;
 
 // A wire between two ports; one net of the generated Verilog. It belongs to
 // the topmost block of the design: that block is its parent item and holds
-// it in its wire list.
+// it in its wire list. Deleting either port deletes the wire, so code that
+// keeps a wire across edits holds it in a QPointer.
 class Vywire : public QGraphicsObject, public PropertyOwner
 {
     Q_OBJECT

@@ -109,6 +109,156 @@ struct Sample
     Vywire *wire;
 };
 
+// Designs built through the API the way the canvas builds them, for the
+// save, open, save table.
+Vyport *seatedPort(Vymodule *block, const QString &side, double x, double y, const QString &inout = "input")
+{
+    auto *p = new Vyport(QString(), block);
+    p->setPropertyValue("Inout", inout);
+    p->side = side;
+    p->setPos(x, y);
+    p->snapToSide(0, 0);
+    return p;
+}
+
+// Wires every port of the child blocks to a port of its own down the
+// left edge of the top block.
+void wireToTop(Vymodule *top)
+{
+    QList<Vyport *> ends;
+    for (Vymodule *b : top->modules)
+        ends += b->ports;
+    for (int i = 0; i < ends.size(); ++i)
+        new Vywire(seatedPort(top, "left", -10, 30 + 25 * i), ends[i]);
+}
+
+Vymodule *repeatedAutoNames()
+{
+    auto *top = new Vymodule("top", 600, 400);
+    QList<Vymodule *> blocks;
+    for (int i = 0; i < 3; ++i) {
+        auto *b = new Vymodule(QString(), 100, 100, top);
+        b->setPos(100 + 150 * i, 100);
+        for (int k = 0; k < 3; ++k)
+            seatedPort(b, "right", 90, 20 + 25 * k, "output");
+        blocks.append(b);
+    }
+    // Counts repeat after deletions; the names must not.
+    delete blocks[1]->ports.first();
+    seatedPort(blocks[1], "left", -10, 70);
+    delete blocks[0];
+    auto *again = new Vymodule(QString(), 100, 100, top);
+    again->setPos(100, 250);
+    seatedPort(again, "left", -10, 40);
+    seatedPort(again, "left", -10, 60);
+    wireToTop(top);
+    return top;
+}
+
+Vymodule *pastedBlock()
+{
+    auto *top = new Vymodule("top", 600, 400);
+    auto *u1 = new Vymodule("u1", 100, 100, top);
+    u1->setPos(50, 50);
+    seatedPort(u1, "right", 90, 30, "output");
+    seatedPort(u1, "left", -10, 50);
+    DesignDocument clip;
+    const QString text = clip.toText(u1);
+    for (int i = 0; i < 2; ++i) {
+        DesignDocument paste;
+        auto *copy = qgraphicsitem_cast<Vymodule *>(paste.fromText(text));
+        top->adopt(copy);
+        copy->setPos(200 + 150 * i, 200);
+    }
+    wireToTop(top);
+    return top;
+}
+
+Vymodule *portsAtCorners()
+{
+    auto *top = new Vymodule("top", 600, 400);
+    auto *c = new Vymodule("c", 100, 100, top);
+    c->setPos(200, 100);
+    // Dragged past both ends of every side.
+    const struct { const char *side; double x, y, dx, dy; } drags[] = {
+        {"left", -10, 40, 0, -500}, {"left", -10, 40, 0, 500}, {"right", 90, 40, 0, -500},
+        {"right", 90, 40, 0, 500}, {"top", 40, -10, -500, 0}, {"top", 40, -10, 500, 0},
+        {"bottom", 40, 90, -500, 0}, {"bottom", 40, 90, 500, 0}};
+    for (const auto &d : drags)
+        seatedPort(c, d.side, d.x, d.y)->snapToSide(d.dx, d.dy);
+    // A crowded side: the last port arrangePorts places turns the corner.
+    auto *crowd = new Vymodule("crowd", 100, 60, top);
+    crowd->setPos(400, 250);
+    for (int i = 0; i < 4; ++i)
+        seatedPort(crowd, "left", -10, 5 + 10 * i);
+    crowd->arrangePorts();
+    wireToTop(top);
+    return top;
+}
+
+Vymodule *typeChangeWithConnect()
+{
+    auto *top = new Vymodule("top", 600, 400);
+    auto *became = new Vymodule("became", 100, 100, top);
+    became->setPos(100, 100);
+    Vyport *a = seatedPort(became, "left", -10, 30);
+    Vyport *y = seatedPort(became, "right", 90, 30, "output");
+    became->setPropertyValue("Type", "model");
+    a->setPropertyValue("Connect", "P12");
+    y->setPropertyValue("Connect", "sum");
+    auto *left = new Vymodule("left", 100, 100, top);
+    left->setPos(300, 100);
+    left->setPropertyValue("Type", "model");
+    Vyport *b = seatedPort(left, "left", -10, 30);
+    b->setPropertyValue("Connect", "gone");
+    left->setPropertyValue("Type", "module");
+    new Vywire(y, seatedPort(top, "right", 590, 30));
+    new Vywire(seatedPort(top, "left", -10, 30), a);
+    new Vywire(seatedPort(top, "left", -10, 60), b);
+    return top;
+}
+
+Vymodule *emptyNames()
+{
+    auto *top = new Vymodule("top", 600, 400);
+    auto *nameless = new Vymodule(QString(), 100, 100, top);
+    nameless->setName(QString());
+    nameless->setPos(100, 100);
+    seatedPort(nameless, "left", -10, 30);
+    auto *u1 = new Vymodule("u1", 100, 100, top);
+    u1->setPos(300, 100);
+    Vyport *blank = seatedPort(u1, "left", -10, 30);
+    blank->setPropertyValueAt(Vyport::NameRow, QString());
+    wireToTop(top);
+    return top;
+}
+
+// Every wire by the scene places of its two ends.
+QStringList connections(const Vymodule *top)
+{
+    QStringList out;
+    for (const Vywire *w : top->wires) {
+        const QPointF from = w->fromPort->mapToScene(w->fromPort->rect.center());
+        const QPointF to = w->toPort->mapToScene(w->toPort->rect.center());
+        out << QString("(%1, %2) -> (%3, %4)").arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y());
+    }
+    out.sort();
+    return out;
+}
+
+using Builder = Vymodule *(*)();
+
+// A file of depth nested blocks.
+QByteArray nested(int depth, const QByteArray &code = "")
+{
+    QByteArray text("<!DOCTYPE Vyrex>\n");
+    for (int i = 0; i < depth; ++i)
+        text += "<Module Name=\"m\" Width=\"100\" Height=\"100\" Code=\"" + code + "\">";
+    for (int i = 0; i < depth; ++i)
+        text += "</Module>";
+    return text + '\n';
+}
+
 } // namespace
 
 class TestDesignDocument : public QObject
@@ -144,6 +294,14 @@ private Q_SLOTS:
     void parseError();
     void unwritablePath();
     void failedWriteKeepsOldFile();
+    void builtDesignsComeBack_data();
+    void builtDesignsComeBack();
+    void repeatedNameIsReported_data();
+    void repeatedNameIsReported();
+    void connectKeptFromFile();
+    void deepNestingRefused_data();
+    void deepNestingRefused();
+    void deepClipboardTextRefused();
 };
 
 void TestDesignDocument::init()
@@ -625,6 +783,8 @@ void TestDesignDocument::hoverAndPreviewNotWritten()
     QTest::mouseMove(view.viewport(), view.mapFromScene(top->mapToScene(QPointF(150, 100))));
     QTest::mouseMove(view.viewport(), view.mapFromScene(top->mapToScene(QPointF(290, 100))));
     QVERIFY(top->previewPort);
+    QCOMPARE(top->ports.size(), 2);
+    QCOMPARE(top->realPorts(), QList<Vyport *>{port});
     // Over the port itself: it is drawn enlarged.
     QTest::mouseMove(view.viewport(), view.mapFromScene(port->mapToScene(QPointF(5, 10))));
     QVERIFY(port->isHovered());
@@ -838,6 +998,169 @@ void TestDesignDocument::failedWriteKeepsOldFile()
 #else
     QSKIP("needs a file-size limit");
 #endif
+}
+
+Q_DECLARE_METATYPE(Builder)
+
+void TestDesignDocument::builtDesignsComeBack_data()
+{
+    QTest::addColumn<Builder>("build");
+    QTest::addColumn<QStringList>("written"); // texts the first file must hold
+    QTest::newRow("repeated auto names after deletions")
+        << Builder(&repeatedAutoNames) << QStringList{"Name=\"module4\"", "Name=\"p3\""};
+    QTest::newRow("pasted block") << Builder(&pastedBlock) << QStringList{"Name=\"u2\"", "Name=\"u3\""};
+    QTest::newRow("ports at all four corners") << Builder(&portsAtCorners) << QStringList{"Side=\"top\"", "Side=\"bottom\""};
+    QTest::newRow("Type change with Connect values")
+        << Builder(&typeChangeWithConnect) << QStringList{"Connect=\"P12\"", "Connect=\"sum\""};
+    QTest::newRow("empty Name") << Builder(&emptyNames) << QStringList{"Name=\"\""};
+}
+
+void TestDesignDocument::builtDesignsComeBack()
+{
+    QFETCH(Builder, build);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    const QString first = dir.filePath("first.model");
+    const QString second = dir.filePath("second.model");
+    Vymodule *top = build();
+    const QStringList wires = connections(top);
+    QVERIFY(!wires.isEmpty());
+    QVERIFY(saveDesign(top, first));
+    delete top;
+    const QByteArray bytes = readBytes(first);
+    QVERIFY(!bytes.contains("gone")); // the Connect row left with "model"
+    for (const QString &text : written)
+        QVERIFY2(bytes.contains(text.toUtf8()), qPrintable(text));
+
+    top = readDesign(first);
+    QVERIFY(top);
+    QCOMPARE(connections(top), wires);
+    QVERIFY(saveDesign(top, second));
+    delete top;
+    QCOMPARE(fileTree(second), fileTree(first));
+}
+
+void TestDesignDocument::repeatedNameIsReported_data()
+{
+    QTest::addColumn<QString>("children"); // of u1, or of the top block for "twin"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("wires");
+    const QString port = "<Port Name=\"%1\" Side=\"left\" X=\"-0.1\" Y=\"%2\"/>";
+    QTest::newRow("two ports share a name")
+        << port.arg("a").arg(0.2) + port.arg("a").arg(0.5) << "Wire w: its end top#u1>a is ambiguous" << 1;
+    QTest::newRow("two blocks share a name")
+        << port.arg("a").arg(0.2) + "</Module><Module Name=\"u1\" Width=\"100\" Height=\"100\">" + port.arg("a").arg(0.5)
+        << "Wire w: its end top#u1>a is ambiguous" << 1;
+}
+
+void TestDesignDocument::repeatedNameIsReported()
+{
+    // Files written before names were kept apart may hold twins; a wire
+    // to a twin is left out and said so, never moved to the other one.
+    QFETCH(QString, children);
+    QFETCH(QString, message);
+    QFETCH(int, wires);
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"top\" Width=\"400\" Height=\"400\">"
+                         "<Module Name=\"u1\" Width=\"100\" Height=\"100\">" + children + "</Module>"
+                         "<Module Name=\"u9\" Width=\"100\" Height=\"100\">"
+                         "<Port Name=\"b\" Side=\"left\" X=\"-0.1\" Y=\"0.2\"/></Module>"
+                         "<Port Name=\"i\" Side=\"left\" X=\"-0.025\" Y=\"0.2\"/>"
+                         "<Wire Name=\"w\" From=\"top>i\" To=\"top#u1>a\"/>"
+                         "<Wire Name=\"ok\" From=\"top>i\" To=\"top#u9>b\"/></Module>\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("twins.model"), text.toUtf8());
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
+    Vymodule *top = readDesign(dir.filePath("twins.model"));
+    QVERIFY(top);
+    QCOMPARE(top->wires.size(), wires);
+    QCOMPARE(top->wires[0]->name(), QString("ok"));
+    delete top;
+}
+
+void TestDesignDocument::connectKeptFromFile()
+{
+    // A port of a plain module with a Connect value (written before the row
+    // followed the Type) keeps it, and a block turned into a model later
+    // shows it.
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"top\" Width=\"400\" Height=\"400\">"
+                         "<Module Name=\"u1\" Type=\"module\" Width=\"100\" Height=\"100\">"
+                         "<Port Name=\"a\" Side=\"left\" X=\"-0.1\" Y=\"0.2\" Connect=\"P7\"/>"
+                         "<Port Name=\"b\" Side=\"left\" X=\"-0.1\" Y=\"0.5\"/></Module></Module>\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("c.model"), text.toUtf8());
+    Vymodule *top = readDesign(dir.filePath("c.model"));
+    QVERIFY(top);
+    Vymodule *u1 = top->findModule("u1");
+    QCOMPARE(u1->findPort("a")->propertyValue("Connect"), QString("P7"));
+    QVERIFY(!u1->findPort("b")->hasConnectRow());
+    u1->setPropertyValue("Type", "model");
+    QCOMPARE(u1->findPort("a")->propertyValue("Connect"), QString("P7"));
+    QVERIFY(u1->findPort("b")->hasConnectRow());
+    delete top;
+}
+
+void TestDesignDocument::deepNestingRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("opens");
+    const int limit = DesignDocument::MaximumDepth;
+    QTest::newRow("at the limit") << nested(limit) << true;
+    QTest::newRow("one level too deep") << nested(limit + 1) << false;
+    QTest::newRow("200,000 levels") << nested(200000) << false;
+    const QByteArray starts = QByteArray(2 * limit, 'x').replace("x", "<Module>");
+    QTest::newRow("marks in quotes, comments and CDATA do not nest")
+        << "<!DOCTYPE Vyrex>\n<Module Name=\"top\" Code=\"" + QByteArray(limit, 'x').replace("x", "a > b/>")
+               + "\"><!--" + starts + "--><Port Name=\"p\" Function='x /> y'/><![CDATA[" + starts
+               + "]]><?note " + starts + "?></Module>\n"
+        << true;
+    QTest::newRow("many siblings") << "<!DOCTYPE Vyrex>\n<Module>" + QByteArray(2 * limit, 'x').replace("x", "<Port/>\n")
+                                          + "</Module>\n"
+                                   << true;
+    QTest::newRow("a quoted /> ends no tag") << nested(limit + 1, "/>") << false;
+    QByteArray subset = nested(limit + 1);
+    QTest::newRow("declarations in the doctype")
+        << subset.replace("<!DOCTYPE Vyrex>", "<!DOCTYPE Vyrex [<!ELEMENT Module ANY>]>") << false;
+}
+
+void TestDesignDocument::deepNestingRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, opens);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("deep.model");
+    writeBytes(path, text);
+    DesignDocument d;
+    if (!opens)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Failed to open file .*deep.model: elements are nested "
+                                                            "deeper than 1000 levels at line 2"));
+    QCOMPARE(d.open(path), opens);
+    QCOMPARE(d.element.isNull(), !opens);
+    if (!opens) {
+        QVERIFY(d.errorString().contains("nested deeper than 1000 levels"));
+        QCOMPARE(d.errorLine(), 2);
+        return;
+    }
+    // What opens also saves and opens again.
+    d.readModule(nullptr, d.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(d.root);
+    QVERIFY(saveDesign(top, dir.filePath("again.model")));
+    delete top;
+    top = readDesign(dir.filePath("again.model"));
+    QVERIFY(top);
+    delete top;
+}
+
+void TestDesignDocument::deepClipboardTextRefused()
+{
+    // The Text wrapper is one level of its own.
+    const QByteArray body = nested(DesignDocument::MaximumDepth).mid(17);
+    DesignDocument deep;
+    QVERIFY(!deep.fromText("<Text>" + QString::fromUtf8(body) + "</Text>"));
+    QVERIFY(deep.errorString().contains("nested deeper than 1000 levels"));
+    DesignDocument fits;
+    QGraphicsItem *item = fits.fromText("<Text>" + QString::fromUtf8(nested(999).mid(17)) + "</Text>");
+    QVERIFY(qgraphicsitem_cast<Vymodule *>(item));
+    delete item;
 }
 
 QTEST_MAIN(TestDesignDocument)

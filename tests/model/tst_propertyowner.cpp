@@ -2,7 +2,13 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <QGraphicsRectItem>
+
+#include "focus.h"
 #include "vybject.h"
+#include "vymodule.h"
+#include "vyport.h"
+#include "vywire.h"
 
 Q_DECLARE_METATYPE(QStandardItem *)
 
@@ -28,6 +34,8 @@ private Q_SLOTS:
     void modes_data();
     void modes();
     void lockName();
+    void ofItem_data();
+    void ofItem();
 };
 
 void TestPropertyOwner::newModel()
@@ -175,6 +183,48 @@ void TestPropertyOwner::lockName()
     item.lockPropertyName(5);
     QCOMPARE(int(item.propertyModel()->item(1, 0)->flags()), 0);
     QVERIFY(item.propertyModel()->item(1, 1)->flags() & Qt::ItemIsEditable);
+}
+
+void TestPropertyOwner::ofItem_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("name"); // of the owner found, or "-" for none
+    QTest::newRow("block") << "block" << "u1";
+    QTest::newRow("port") << "port" << "a";
+    QTest::newRow("wire") << "wire" << "u1_a";
+    QTest::newRow("item base") << "base" << "base";
+    QTest::newRow("corner handle") << "handle" << "-";
+    QTest::newRow("plain item") << "plain" << "-";
+    QTest::newRow("null") << "null" << "-";
+}
+
+void TestPropertyOwner::ofItem()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, name);
+    Vymodule top("top", 300, 300);
+    auto *u1 = new Vymodule("u1", 100, 100, &top);
+    auto *a = new Vyport(QString(), u1);
+    a->setPropertyValueAt(Vyport::NameRow, "a");
+    a->setPropertyValue("Inout", "output");
+    auto *wire = new Vywire(a, new Vyport("b", &top));
+    Item base("base");
+    QGraphicsRectItem plain;
+    const QMap<QString, QGraphicsItem *> items{{"block", u1},   {"port", a},       {"wire", wire},
+                                               {"base", &base}, {"plain", &plain}, {"null", nullptr},
+                                               {"handle", static_cast<QGraphicsItem *>(u1->handles.first())}};
+    QGraphicsItem *given = items.value(item);
+    PropertyOwner *owner = PropertyOwner::ofItem(given);
+    QStandardItemModel *model = PropertyOwner::modelOf(given);
+    if (name == "-") {
+        QVERIFY(!owner);
+        QVERIFY(!model);
+        return;
+    }
+    QVERIFY(owner);
+    QCOMPARE(owner->name(), name);
+    QCOMPARE(model, owner->propertyModel());
+    QCOMPARE(model->item(0, 1)->text(), name);
 }
 
 QTEST_MAIN(TestPropertyOwner)

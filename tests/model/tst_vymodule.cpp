@@ -1,9 +1,11 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include "designdocument.h"
 #include "focus.h"
 #include "mousemove.h"
 #include "sceneevents.h"
@@ -38,6 +40,11 @@ private Q_SLOTS:
     void gradientStops();
     void paintOffscreen();
     void destroyTopWithWires();
+    void freeNames_data();
+    void freeNames();
+    void adoptPastedItems();
+    void parentChangeKeepsListsRight();
+    void resizeToReseats();
 };
 
 void TestVymodule::newBlockRows()
@@ -108,7 +115,7 @@ void TestVymodule::childNaming()
     QCOMPARE(effect, first->shadow);
     QCOMPARE(effect->offset(), QPointF(5, 5));
     QCOMPARE(effect->blurRadius(), 10.0);
-    // Counts are not unique after deletions.
+    // Counts are not unique after deletions; the names stay unique.
     delete first;
     QCOMPARE(top.modules.size(), 2);
     auto *third = new Vymodule(QString(), 100, 100, &top);
@@ -117,7 +124,7 @@ void TestVymodule::childNaming()
     QCOMPARE(fourth->name(), QString("module4"));
     delete second;
     auto *again = new Vymodule(QString(), 100, 100, &top);
-    QCOMPARE(again->name(), QString("module4"));
+    QCOMPARE(again->name(), QString("module5"));
 }
 
 void TestVymodule::findLastMatch()
@@ -567,6 +574,190 @@ void TestVymodule::destroyTopWithWires()
     new Vywire(p, new Vyport("q", b));
     delete again;
     QVERIFY(scene->items().isEmpty());
+}
+
+void TestVymodule::freeNames_data()
+{
+    QTest::addColumn<QStringList>("siblings");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free as asked") << QStringList{"x0", "x1"} << 2 << "x2";
+    QTest::newRow("taken goes to the next free") << QStringList{"x1", "x2", "x4"} << 1 << "x3";
+    QTest::newRow("numbers below are not looked at") << QStringList{"x3"} << 3 << "x4";
+    QTest::newRow("other stems do not count") << QStringList{"y2", "x", "x22"} << 2 << "x2";
+    QTest::newRow("no siblings") << QStringList{} << 7 << "x7";
+}
+
+void TestVymodule::freeNames()
+{
+    QFETCH(QStringList, siblings);
+    QFETCH(int, number);
+    QFETCH(QString, expected);
+    // The same answer for child blocks and for ports, each among its own kind.
+    Vymodule top("top", 400, 400);
+    for (const QString &name : siblings) {
+        new Vymodule(name, 50, 50, &top);
+        new Vyport(QString(), &top);
+        top.ports.last()->setPropertyValueAt(Vyport::NameRow, name);
+    }
+    QCOMPARE(top.freeBlockName("x", number), expected);
+    QCOMPARE(top.freePortName("x", number), expected);
+    auto *other = new Vymodule("other", 50, 50, &top);
+    QCOMPARE(other->freeBlockName("x", number), QString("x%1").arg(number));
+}
+
+void TestVymodule::adoptPastedItems()
+{
+    QGraphicsScene scene(-100, -100, 800, 600);
+    auto *top = new Vymodule("top", 500, 400);
+    scene.addItem(top);
+    auto *u1 = new Vymodule("u1", 100, 100, top);
+    u1->setPos(50, 50);
+    auto *a = new Vyport(QString(), u1);
+    a->setPropertyValueAt(Vyport::NameRow, "a");
+    a->side = "left";
+    auto *model = new Vymodule("m", 100, 100, top);
+    model->setPropertyValue("Type", "model");
+
+    // A block pasted twice from clipboard text: each copy gets a free name.
+    const QString text = DesignDocument().toText(u1);
+    for (const QString &expected : {QString("u2"), QString("u3")}) {
+        DesignDocument paste;
+        auto *copy = qgraphicsitem_cast<Vymodule *>(paste.fromText(text));
+        QVERIFY(copy);
+        QVERIFY(!copy->graphicsEffect()); // read as a top block
+        top->adopt(copy);
+        QCOMPARE(copy->name(), expected);
+        QCOMPARE(copy->parentItem(), top);
+        QCOMPARE(copy->scene(), &scene);
+        QCOMPARE(top->modules.count(copy), 1);
+        QVERIFY(copy->shadow);
+        QCOMPARE(copy->graphicsEffect(), copy->shadow);
+        QCOMPARE(copy->findPort("a")->block(), copy);
+    }
+    // Adopting again changes nothing.
+    Vymodule *last = top->modules.last();
+    top->adopt(last);
+    QCOMPARE(top->modules.count(last), 1);
+    QCOMPARE(last->name(), QString("u3"));
+
+    // A copied port takes a free name and the rows of its new block.
+    auto *copied = new Vyport(QString("a"));
+    copied->copyFrom(a);
+    u1->adopt(copied);
+    QCOMPARE(copied->name(), QString("a1"));
+    QCOMPARE(u1->ports, (QList<Vyport *>{a, copied}));
+    QVERIFY(!copied->hasConnectRow());
+    model->adopt(copied);
+    QCOMPARE(u1->ports, QList<Vyport *>{a});
+    QCOMPARE(model->ports, QList<Vyport *>{copied});
+    QCOMPARE(copied->name(), QString("a1"));
+    QVERIFY(copied->hasConnectRow());
+    QCOMPARE(valueModes(copied->propertyModel(), 0, copied->propertyCount() - 1), QString("RRRRRDD"));
+    auto *empty = new Vyport(QString());
+    model->adopt(empty);
+    QCOMPARE(empty->name(), QString("p1"));
+
+    // A block never goes inside itself.
+    u1->adopt(top);
+    QVERIFY(!top->parentItem());
+    top->adopt(top);
+    QVERIFY(!top->parentItem());
+    scene.clear();
+}
+
+void TestVymodule::parentChangeKeepsListsRight()
+{
+    QGraphicsScene scene;
+    auto *top = new Vymodule("top", 500, 400);
+    scene.addItem(top);
+    auto *u1 = new Vymodule("u1", 100, 100, top);
+    auto *u2 = new Vymodule("u2", 100, 100, top);
+    auto *a = new Vyport("a", u1);
+    auto *b = new Vyport("b", u2);
+    auto *clk = new Vyport("clk", top);
+    QPointer<Vywire> inside = new Vywire(clk, a);
+    QPointer<Vywire> other = new Vywire(clk, b);
+
+    // Moved within the design: lists follow, the wires stay.
+    a->setParentItem(u2);
+    QVERIFY(u1->ports.isEmpty());
+    QCOMPARE(u2->ports, (QList<Vyport *>{b, a}));
+    QVERIFY(inside);
+    u2->setParentItem(u1);
+    QCOMPARE(top->modules, QList<Vymodule *>{u1});
+    QCOMPARE(u1->modules, QList<Vymodule *>{u2});
+    QCOMPARE(top->wires.size(), 2);
+
+    // Taken to another design: the wires to it go, nothing is left pointing at it.
+    auto *elsewhere = new Vymodule("elsewhere", 300, 300);
+    scene.addItem(elsewhere);
+    elsewhere->adopt(u2);
+    QVERIFY(u1->modules.isEmpty());
+    QCOMPARE(elsewhere->modules, QList<Vymodule *>{u2});
+    QVERIFY(!inside);
+    QVERIFY(!other);
+    QVERIFY(top->wires.isEmpty());
+
+    // A whole design pasted into another brings its wires to the new top.
+    auto *design = new Vymodule("design", 200, 200);
+    auto *d1 = new Vymodule("d1", 50, 50, design);
+    QPointer<Vywire> carried = new Vywire(new Vyport("x", design), new Vyport("y", d1));
+    top->adopt(design);
+    QVERIFY(carried);
+    QCOMPARE(carried->owner(), top);
+    QCOMPARE(top->wires, QList<Vywire *>{carried.data()});
+    QVERIFY(design->wires.isEmpty());
+
+    // Taken out of the scene a block leaves its parent's list too.
+    QPointer<Vyport> gone = b;
+    scene.removeItem(u2);
+    QVERIFY(elsewhere->modules.isEmpty());
+    delete u2;
+    QVERIFY(!gone);
+    // Deleting a block clears every pointer to what it held.
+    QPointer<Vyport> x = design->ports.first();
+    delete design;
+    QVERIFY(!x);
+    QVERIFY(!carried);
+    QVERIFY(top->wires.isEmpty());
+    scene.clear();
+}
+
+void TestVymodule::resizeToReseats()
+{
+    QGraphicsScene scene;
+    auto *top = new Vymodule("top", 400, 300);
+    scene.addItem(top);
+    auto *c = new Vymodule("c", 100, 100, top);
+    c->setPos(100, 100);
+    auto *child = new Vymodule("inner", 60, 80, c);
+    auto *right = new Vyport("r", c);
+    right->side = "right";
+    right->setPos(90, 40);
+    auto *bottom = new Vyport("b", c);
+    bottom->side = "bottom";
+    bottom->setPos(40, 90);
+    auto *in = new Vyport("in", top);
+    in->side = "left";
+    in->setPos(-10, 50);
+    auto *wire = new Vywire(in, right);
+
+    c->resizeTo(160, 70);
+    QCOMPARE(c->rect, QRectF(0, 0, 160, 70));
+    QCOMPARE(right->pos(), QPointF(150, 40));
+    QCOMPARE(right->side, QString("right"));
+    QCOMPARE(bottom->pos(), QPointF(40, 60));
+    // The wire ends where the port now is.
+    QCOMPARE(wire->mapToScene(wire->segments[2].p2()), right->mapToScene(right->rect.center()));
+    // The inner block, higher than the new height, is shrunk.
+    QCOMPARE(child->rect.size(), QSizeF(60, 46));
+    // Never below 50 by 50; a port beyond the new end turns the corner.
+    c->resizeTo(10, 20);
+    QCOMPARE(c->rect, QRectF(0, 0, 50, 50));
+    QCOMPARE(right->pos(), QPointF(30, 40));
+    QCOMPARE(right->side, QString("bottom"));
+    scene.clear();
 }
 
 QTEST_MAIN(TestVymodule)

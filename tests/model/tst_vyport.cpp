@@ -91,6 +91,10 @@ void TestVyport::readOnlyRules_data()
     QTest::newRow("testbench") << "testbench" << "" << "EEEEED";
     // Rules are applied when the port's own model changes.
     QTest::newRow("block becomes constrain") << "module" << "constrain" << "EEERED";
+    // The Connect row comes and goes with "model".
+    QTest::newRow("block becomes a model") << "module" << "model" << "RRRRRDD";
+    QTest::newRow("block becomes a Model") << "module" << "Model" << "RRRRRDD";
+    QTest::newRow("model becomes a module") << "model" << "module" << "EEEEED";
 }
 
 void TestVyport::readOnlyRules()
@@ -125,8 +129,20 @@ void TestVyport::snapToSide_data()
                                 << "left" << QSizeF(20, 20) << QPointF(-10, 40);
     QTest::newRow("left moves by dy, ignores dx") << "left" << QSizeF(20, 20) << QPointF(-10, 40) << QPointF(50, 15.9)
                                                   << "left" << QSizeF(20, 20) << QPointF(-10, 55);
-    QTest::newRow("left at y 0 turns to top") << "left" << QSizeF(20, 20) << QPointF(-10, 0) << QPointF(0, 0)
-                                              << "top" << QSizeF(20, 20) << QPointF(0, -10);
+    QTest::newRow("left off the edge at y 0 turns to top") << "left" << QSizeF(20, 20) << QPointF(3, 0) << QPointF(0, 0)
+                                                           << "top" << QSizeF(20, 20) << QPointF(0, -10);
+    // Seated at an end of its side (where a corner turn leaves it), a port
+    // stays: seating it again must not send it round the corner and back.
+    QTest::newRow("seated left at y 0 stays") << "left" << QSizeF(20, 20) << QPointF(-10, 0) << QPointF(0, 0)
+                                              << "left" << QSizeF(20, 20) << QPointF(-10, 0);
+    QTest::newRow("seated top at x 0 stays") << "top" << QSizeF(20, 20) << QPointF(0, -10) << QPointF(0, 0)
+                                             << "top" << QSizeF(20, 20) << QPointF(0, -10);
+    QTest::newRow("seated right at the lower end stays") << "right" << QSizeF(20, 20) << QPointF(190, 80) << QPointF(0, 0)
+                                                         << "right" << QSizeF(20, 20) << QPointF(190, 80);
+    QTest::newRow("seated bottom at the right end stays") << "bottom" << QSizeF(20, 20) << QPointF(180, 90) << QPointF(0, 0)
+                                                          << "bottom" << QSizeF(20, 20) << QPointF(180, 90);
+    QTest::newRow("seated left at y 0 still turns when moved") << "left" << QSizeF(20, 20) << QPointF(-10, 0) << QPointF(0, -1)
+                                                               << "top" << QSizeF(20, 20) << QPointF(0, -10);
     QTest::newRow("tall left turns to top") << "left" << QSizeF(20, 30) << QPointF(-10, 40) << QPointF(0, -60)
                                             << "top" << QSizeF(30, 20) << QPointF(0, -10);
     QTest::newRow("left to bottom at the lower end") << "left" << QSizeF(20, 20) << QPointF(-10, 40) << QPointF(0, 40)
