@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -144,11 +146,22 @@ int main(int argc, char **argv)
             drawnChanges(canvas, &perColumn, &rows, &askMs);
             const Figures f = timeRepaints(canvas, repeats, true);
             const Figures warm = timeRepaints(canvas, repeats, false);
-            // VYREX_SHOTS=folder keeps a picture of each view.
+            // VYREX_SHOTS=folder keeps a picture of each view, with the
+            // cursor near the right edge to show where its label goes. Under
+            // an X server the screen is taken, as the user sees it.
             const QString shots = qEnvironmentVariable("VYREX_SHOTS");
-            if (!shots.isEmpty())
-                viewer.grab().save(QString("%1/viewerpaint-%2-%3.png")
-                                       .arg(shots, QString(step.name).replace(' ', '-'), scrolled ? "middle" : "top"));
+            if (!shots.isEmpty()) {
+                const qint64 cursor = canvas->cursorTime;
+                canvas->cursorTime = canvas->timeAtX(canvas->viewport()->width() - 30);
+                canvas->viewport()->repaint();
+                QCoreApplication::processEvents();
+                const QString shot = QString("%1/viewerpaint-%2-%3.png")
+                                         .arg(shots, QString(step.name).replace(' ', '-'), scrolled ? "middle" : "top");
+                if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+                    QProcess::execute(QStringLiteral("import"), {"-window", "root", shot}) != 0)
+                    viewer.grab().save(shot);
+                canvas->cursorTime = cursor;
+            }
             std::printf("%-13s %-7s %12.4g %10.2f %5d %7.2f ms | %6.2f ms %6.2f ms %6.2f ms | %6.2f ms\n",
                         step.name, scrolled ? "middle" : "top", canvas->scale, perColumn, rows, askMs, f.median, f.p90,
                         f.worst, warm.median);

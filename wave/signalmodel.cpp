@@ -4,13 +4,13 @@
 
 SignalModel::SignalModel(int rows, int columns, QObject *parent) : QStandardItemModel(rows, columns, parent) {}
 
-void SignalModel::insertSignal(int row, Element *element)
+void SignalModel::insertSignal(int row, Element *element, qint64 time)
 {
     QList<QStandardItem *> items;
     QStandardItem *name = new QStandardItem;
     name->setData(element->name, Qt::EditRole);
     QStandardItem *value = new QStandardItem;
-    value->setData(element->valueAt(0), Qt::EditRole);
+    value->setData(element->valueAt(time), Qt::EditRole);
     QStandardItem *pointer = new QStandardItem;
     pointer->setData(pointerValue(element), Qt::EditRole);
     items << name << value << pointer;

@@ -18,7 +18,8 @@ public:
     SignalModel(int rows, int columns, QObject *parent = nullptr);
 
     // Inserts a row for the element at row (name, value at time 0, pointer).
-    void insertSignal(int row, Element *element);
+    // A row for the element, its value read at `time`.
+    void insertSignal(int row, Element *element, qint64 time = 0);
 
     // The element of a row of any model laid out like this one; null when
     // the row or its pointer is missing.

@@ -99,12 +99,12 @@ void TableWidget::appendSignalRow(int row, QTreeWidgetItem *item)
         return;
     SignalModel *signalModel = qobject_cast<SignalModel *>(model);
     if (signalModel) {
-        signalModel->insertSignal(row, element);
+        signalModel->insertSignal(row, element, valueTime());
         return;
     }
     model->insertRow(row);
     model->setData(model->index(row, 0), element->name, Qt::EditRole);
-    model->setData(model->index(row, 1), element->valueAt(0), Qt::EditRole);
+    model->setData(model->index(row, 1), element->valueAt(valueTime()), Qt::EditRole);
     model->setData(model->index(row, 2), SignalModel::pointerValue(element), Qt::EditRole);
 }
 

@@ -28,6 +28,9 @@ public:
     QItemSelectionModel *selection = nullptr;  // not owned
     QTableView *view = nullptr;
     int rowHeight = 35;
+    // The time of the canvas cursor, -1 for none: new rows show their value
+    // there, like the rows beside them, else at time 0.
+    qint64 cursorTime = -1;
     QMenu *menu = nullptr;
 
 Q_SIGNALS:
@@ -46,6 +49,7 @@ protected:
 private:
     void build();
     void appendSignalRow(int row, QTreeWidgetItem *item);
+    qint64 valueTime() const { return cursorTime >= 0 ? cursorTime : 0; }
 };
 
 #endif

@@ -3,14 +3,15 @@
 #include "bus.h"
 #include "changetrack.h"
 #include "element.h"
-#include "textsplitter.h"
 #include "vcdcodetable.h"
-#include "vcdlinereader.h"
+#include "vcdtokenreader.h"
 #include "wave.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -51,20 +52,19 @@ int decimal32(const QString &text)
     return ok ? value : 0;
 }
 
-int tokenEnd(const char *p, int from, int n)
-{
-    while (from < n && p[from] != ' ' && p[from] != '\t')
-        ++from;
-    return from;
-}
-
 constexpr size_t maxStamps = 0xfffffff0u;
+
+template <int N>
+bool is(const char *token, int length, const char (&word)[N])
+{
+    return length == N - 1 && std::memcmp(token, word, N - 1) == 0;
+}
 
 class Loader
 {
 public:
-    Loader(VcdFile &file, VcdLineReader &reader)
-        : file(file), reader(reader), stamps(std::make_shared<StampTable>()), splitter(QStringLiteral(" \t"))
+    Loader(VcdFile &file, VcdTokenReader &reader)
+        : file(file), reader(reader), stamps(std::make_shared<StampTable>())
     {
     }
 
@@ -78,14 +78,59 @@ public:
     }
 
 private:
-    bool nextLine()
+    bool next()
     {
-        return reader.next(line, length);
+        return reader.next(token, length);
     }
 
-    QString lineText() const
+    QString text() const
     {
-        return QString::fromUtf8(line, length);
+        return QString::fromUtf8(token, length);
+    }
+
+    bool atEnd() const
+    {
+        return is(token, length, "$end");
+    }
+
+    // A keyword that can only begin a declaration: one met inside another
+    // declaration means that declaration lost its $end.
+    bool startsDeclaration() const
+    {
+        return is(token, length, "$var") || is(token, length, "$scope") || is(token, length, "$upscope") ||
+               is(token, length, "$timescale") || is(token, length, "$enddefinitions");
+    }
+
+    // Reads the tokens of a declaration up to its $end; the first `fixed`
+    // are taken whatever they are (an identifier code may look like a
+    // keyword). Returns false at the end of the file. `pending` tells that
+    // the current token already begins the next command.
+    bool readCommand(QStringList &parts, int fixed)
+    {
+        pending = false;
+        while (next()) {
+            if (atEnd())
+                return true;
+            if (parts.size() >= fixed && startsDeclaration()) {
+                pending = true;
+                return true;
+            }
+            // Nothing declares more than a few tokens; the rest of an
+            // overlong command is passed over.
+            if (parts.size() < 64)
+                parts << text();
+        }
+        return false;
+    }
+
+    // Passes over the text of a $comment, $date, $version or unknown command.
+    bool skipCommand()
+    {
+        while (next()) {
+            if (atEnd())
+                return true;
+        }
+        return false;
     }
 
     void declare(Element *element)
@@ -103,14 +148,16 @@ private:
         element->changes = ChangeList(slot);
     }
 
-    void readVariable()
+    // type size code reference [range...]
+    void declareVariable(const QStringList &parts)
     {
-        const QString type = splitter.part(1);
-        const int size = decimal32(splitter.part(2));
-        const QString code = splitter.part(3);
-        QString name = splitter.part(4);
-        if (splitter.part(5) != QLatin1String("$end"))
-            name += splitter.part(5);
+        const QString type = parts.value(0);
+        const int size = decimal32(parts.value(1));
+        const QString code = parts.value(2);
+        // A range written apart from the name joins it: data [7:0] is data[7:0].
+        QString name;
+        for (int i = 3; i < parts.size(); ++i)
+            name += parts.at(i);
         const QByteArray key = code.toUtf8();
         VcdCodeTable::Entry &entry = codes.insert(key.constData(), key.size());
         // vvp declares reals with size 1; they still carry "r" values.
@@ -127,22 +174,11 @@ private:
         }
     }
 
-    void readTimescale()
+    // The number and the unit may stand in one token or apart: 1ns, 1 ns.
+    void setTimescale(const QStringList &parts)
     {
-        QString value;
-        if (splitter.count() >= 2) {
-            value = splitter.part(1);
-        } else {
-            if (!nextLine())
-                return;
-            splitter.split(lineText().trimmed());
-            value = splitter.part(0);
-            // The line after the value is taken as it comes: when the value
-            // line already held $end it may be a $scope, and a lone $end is
-            // passed over anyway.
-        }
         QString digits, unit;
-        for (const QChar c : value) {
+        for (const QChar c : parts.join(QString())) {
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
                 digits += c;
             else
@@ -156,54 +192,87 @@ private:
     bool readHeader()
     {
         stack.append(file.root);
-        if (!nextLine())
-            return false;
-        splitter.split(lineText().trimmed());
+        pending = false;
         for (;;) {
-            const QString t0 = splitter.part(0);
-            if (t0 == QLatin1String("$enddefinitions"))
-                break;
-            if (t0 == QLatin1String("$var")) {
-                readVariable();
-            } else if (t0 == QLatin1String("$scope")) {
+            if (!pending && !next())
+                return false;
+            pending = false;
+            if (is(token, length, "$enddefinitions")) {
+                // A time stamp before its $end starts the values all the same.
+                while (next()) {
+                    if (atEnd())
+                        return true;
+                    if (token[0] == '#') {
+                        pending = true;
+                        return true;
+                    }
+                }
+                return false;
+            } else if (is(token, length, "$var")) {
+                QStringList parts;
+                const bool more = readCommand(parts, 3);
+                declareVariable(parts);
+                if (!more)
+                    return false;
+            } else if (is(token, length, "$scope")) {
+                QStringList parts;
+                const bool more = readCommand(parts, 2);
                 Element *scope = new Element;
                 scope->kind = Element::Scope;
-                scope->type = splitter.part(1);
-                scope->id = splitter.part(2);
+                scope->type = parts.value(0);
+                scope->id = parts.value(1);
                 declare(scope);
                 stack.append(scope);
-            } else if (t0 == QLatin1String("$upscope")) {
+                if (!more)
+                    return false;
+            } else if (is(token, length, "$upscope")) {
                 if (stack.size() > 1)
                     stack.removeLast();
-            } else if (t0 == QLatin1String("$timescale")) {
-                readTimescale();
+                QStringList parts;
+                if (!readCommand(parts, 0))
+                    return false;
+            } else if (is(token, length, "$timescale")) {
+                QStringList parts;
+                const bool more = readCommand(parts, 0);
+                setTimescale(parts);
+                if (!more)
+                    return false;
+            } else if (length > 0 && token[0] == '$' && !atEnd()) {
+                // $date, $version, $comment and commands of other tools.
+                if (!skipCommand())
+                    return false;
             }
-            if (!nextLine())
-                return false;
-            splitter.split(lineText());
+            // Anything else between commands is passed over.
         }
-        // Pass over everything up to the first time stamp.
-        for (;;) {
-            if (!nextLine() || length == 0)
-                return false;
-            if (line[0] == '#')
-                break;
+    }
+
+    // The time of the changes that follow; before the first time stamp
+    // that is time 0.
+    void stampNeeded()
+    {
+        if (stamps->empty()) {
+            stamps->push_back(0);
+            stamp = 0;
+            file.firstTime = 0;
         }
-        file.firstTime = decimal64(line + 1, tokenEnd(line, 1, length) - 1);
-        stamps->push_back(file.firstTime);
-        return true;
     }
 
     void readValues()
     {
-        qint64 now = file.firstTime;
-        do {
-            if (length == 0)
-                break;
-            const char c = line[0];
+        qint64 now = 0;
+        while (pending || next()) {
+            pending = false;
+            const char c = token[0];
             switch (c) {
             case '#': {
-                const qint64 t = decimal64(line + 1, tokenEnd(line, 1, length) - 1);
+                const qint64 t = decimal64(token + 1, length - 1);
+                if (stamps->empty()) {
+                    stamps->push_back(t);
+                    stamp = 0;
+                    file.firstTime = t;
+                    now = t;
+                    break;
+                }
                 // Times only grow; a stamp going back would leave the lists
                 // out of order, so reading stops before it.
                 if (t < now || stamps->size() >= maxStamps) {
@@ -221,16 +290,19 @@ private:
             case 'B':
             case 'r':
             case 'R': {
-                const int end0 = tokenEnd(line, 1, length);
-                const int start1 = end0 < length ? end0 + 1 : length;
-                const int end1 = tokenEnd(line, start1, length);
-                const VcdCodeTable::Entry *entry = codes.find(line + start1, end1 - start1);
+                // The value token, then the identifier code.
+                const int valueLength = length;
+                stampNeeded();
+                const char *v = nullptr;
+                if (!reader.nextKeeping(token, length, v))
+                    break;
+                const VcdCodeTable::Entry *entry = codes.find(token, length);
                 if (!entry || !entry->buses)
                     break;
                 if (c == 'b' || c == 'B')
-                    appendVector(entry->buses.get(), line + 1, end0 - 1);
+                    appendVector(entry->buses.get(), v + 1, valueLength - 1);
                 else
-                    entry->buses->appendText(stamp, line, end0);
+                    entry->buses->appendText(stamp, v, valueLength);
                 break;
             }
             case '0':
@@ -239,19 +311,26 @@ private:
             case 'X':
             case 'z':
             case 'Z': {
-                const int end0 = tokenEnd(line, 1, length);
-                const VcdCodeTable::Entry *entry = codes.find(line + 1, end0 - 1);
+                stampNeeded();
+                const VcdCodeTable::Entry *entry = codes.find(token + 1, length - 1);
                 if (entry && entry->waves)
                     entry->waves->appendScalar(stamp, c);
                 break;
             }
+            case '$':
+                // The dump commands and their $end only frame changes; a
+                // comment's text is no change.
+                if (is(token, length, "$comment") && !skipCommand()) {
+                    file.lastTime = now;
+                    return;
+                }
+                break;
             default:
                 break;
             }
-        } while (nextLine());
+        }
         file.lastTime = now;
     }
-
     // Binary digits that fit in 32 bits become upper-case hex; anything else
     // (x, z, wider values, no digits) stays as written.
     void appendVector(ChangeTrack *track, const char *d, int n)
@@ -278,15 +357,15 @@ private:
     }
 
     VcdFile &file;
-    VcdLineReader &reader;
+    VcdTokenReader &reader;
     std::shared_ptr<StampTable> stamps;
     quint32 stamp = 0; // index of the current time in stamps
-    TextSplitter splitter;
     VcdCodeTable codes;
     std::vector<ChangeTrack *> tracks;
     QList<Element *> stack;
-    const char *line = nullptr;
+    const char *token = nullptr;
     int length = 0;
+    bool pending = false; // the current token begins the next command
 };
 
 } // namespace
@@ -325,7 +404,7 @@ void VcdFile::load(const QString &filename)
     firstTime = 0;
     lastTime = 0;
 
-    VcdLineReader reader(&device);
+    VcdTokenReader reader(&device);
     Loader loader(*this, reader);
     loader.run();
 }

@@ -6,6 +6,7 @@
 #include "vcdfile.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLine>
 #include <QMouseEvent>
@@ -87,6 +88,26 @@ QRect cornerRect(int x1, int y1, int x2, int y2)
 {
     return QRect(QPoint(x1, y1), QPoint(x2, y2));
 }
+
+// A label measured with the font it is drawn in: the whole text when it
+// fits, else its head with an ellipsis, else nothing. A cut text would
+// read as another value.
+QString fittedLabel(const QFontMetrics &metrics, const QString &text, int room)
+{
+    // Most hexagons at a wide zoom are a few pixels: no glyph fits there.
+    if (room < 4 || text.isEmpty())
+        return QString();
+    if (metrics.horizontalAdvance(text) <= room)
+        return text;
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, room);
+    // An ellipsis alone tells nothing about the value.
+    if (elided.size() < 2 || metrics.horizontalAdvance(elided) > room)
+        return QString();
+    return elided;
+}
+
+// Gap kept between two ruler labels.
+const int labelGap = 8;
 
 // The lines of the hexagon of a bus value from xprev to x, slopes only at
 // ends inside the window that starts at x1; gives the inner left and right
@@ -364,6 +385,7 @@ WaveFormViewer::WaveFormViewer(QWidget *parent) : QAbstractItemView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalScrollBar()->setRange(0, 0);
     horizontalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setSingleStep(scrollStep);
     style.penWidth = 1;
     style.fillStyle = Qt::SolidPattern;
 }
@@ -542,10 +564,18 @@ int WaveFormViewer::rowsInRect(const QRect &rect) const
     return rowHeight ? (rect.bottom() - rect.top() - headerHeight - 199) / rowHeight : 0;
 }
 
+double WaveFormViewer::scaleFloor() const
+{
+    // A dump longer than the fixed floor allows still fits the canvas whole.
+    const double fit = fitScale(double(lastTime - firstTime));
+    return fit > 0 && fit < minScale ? fit : minScale;
+}
+
 void WaveFormViewer::slotSetScale(double scales)
 {
-    if (!(scales >= minScale)) // NaN too
-        scales = minScale;
+    const double floor = scaleFloor();
+    if (!(scales >= floor)) // NaN too
+        scales = floor;
     if (scales > maxScale)
         scales = maxScale;
     scale = scales;
@@ -606,6 +636,8 @@ void WaveFormViewer::slotSynTable(int nHeaderHeight, int nRowHeight, int nScroll
     headerHeight = nHeaderHeight;
     rowHeight = nRowHeight;
     scrollStep = nScrollStep;
+    // A wheel notch or an arrow click moves by rows, as in the table.
+    verticalScrollBar()->setSingleStep(std::max(1, scrollStep));
 }
 
 void WaveFormViewer::slotSetTableWidth(int nWidth)
@@ -722,6 +754,8 @@ void WaveFormViewer::paintWaves(QPainter &painter)
     const int h = viewport()->height();
     painter.setClipRect(QRect(0, 0, w, h), Qt::ReplaceClip);
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // Labels are measured with the font they are drawn in, on any device.
+    painter.setFont(font());
     const qint64 start = startTime();
     if (vcdFile) {
         const int e = rowStepRatio();
@@ -859,9 +893,11 @@ void WaveFormViewer::drawBus(QPainter &painter, qint64 start, int x1, int x2, do
     batch.top = top;
     batch.middle = middle;
     batch.bottom = bottom;
+    const QFontMetrics metrics = painter.fontMetrics();
     auto label = [&](int left, int right, const QString &text) {
-        if (7 * text.length() <= right - left + 1)
-            batch.labels.append({cornerRect(left, top, right, bottom), text});
+        const QString shown = fittedLabel(metrics, text, right - left + 1);
+        if (!shown.isEmpty())
+            batch.labels.append({cornerRect(left, top, right, bottom), shown});
     };
 
     int xprev = xAt(changes.first()->time);
@@ -921,35 +957,80 @@ void WaveFormViewer::drawRuler(QPainter &painter, const QRect &rect, qint64 star
         return;
     qint64 step = 1;
     double spacing = scale;
-    while (spacing < 5) {
+    while (spacing < 5 && step < LLONG_MAX / 20) {
         spacing *= 2;
         step *= 2;
     }
+    // Every tenth tick is long and labelled. Zoomed in so far that ten ticks
+    // outgrow the ruler, every fifth, second or each one is, so that a
+    // labelled tick stays in view.
+    qint64 ticksPerLabel = 10;
+    for (const int fewer : {5, 2, 1}) {
+        if (ticksPerLabel * spacing <= rect.width() - 1)
+            break;
+        ticksPerLabel = fewer;
+    }
+    const qint64 labelStep = ticksPerLabel * step;
     qint64 rem = start % step;
     if (rem < 0)
         rem += step;
     const qint64 offset = rem == 0 ? 0 : step - rem;
     double x = rect.left() + offset * scale;
     qint64 t = start + offset;
-    const bool wide = (8 * timeText(t + step).length() + 8) > 10 * spacing;
     const int bottom = rect.bottom();
     QVector<QLine> ticks;
-    bool skipLabel = false;
+    struct Label
+    {
+        int x;
+        qint64 time;
+        QString text;
+        int width;
+    };
+    QVector<Label> labels;
+    const QFontMetrics metrics = painter.fontMetrics();
+    int widest = 0;
     while (x < rect.right()) {
         const int px = int(x);
-        if (t % (10 * step) != 0) {
+        if (t % labelStep != 0) {
             ticks << QLine(px, bottom - 5, px, bottom);
         } else {
             ticks << QLine(px, bottom - 10, px, bottom);
-            if (!skipLabel)
-                painter.drawText(cornerRect(px - 50, rect.top(), px + 50, bottom - 10), Qt::AlignCenter, timeText(t));
-            if (wide)
-                skipLabel = !skipLabel;
+            const QString text = timeText(t);
+            const int width = metrics.horizontalAdvance(text);
+            widest = std::max(widest, width);
+            labels.append({px, t, text, width});
         }
         x += spacing;
+        if (t > LLONG_MAX - step)
+            break;
         t += step;
     }
     painter.drawLines(ticks);
+
+    // Only every 2nd, 4th, ... labelled tick keeps its label, until the
+    // widest label in view fits between two of them. The kept ones are
+    // fixed multiples of time, so they stay put while the view scrolls.
+    qint64 every = 1;
+    while (ticksPerLabel * spacing * every < widest + labelGap && every < (qint64(1) << 40))
+        every *= 2;
+    const int labelTop = rect.top();
+    const int labelBottom = bottom - 10;
+    int freeFrom = INT_MIN; // first x that the last label drawn leaves free
+    for (const Label &label : qAsConst(labels)) {
+        if ((label.time / labelStep) % every != 0)
+            continue;
+        // Centred on the tick; one that would stick out of the ruler moves
+        // inside, whole, as long as it does not touch its neighbour.
+        int left = label.x - label.width / 2;
+        left = std::min(left, rect.right() + 1 - label.width);
+        left = std::max(left, rect.left());
+        if (left < freeFrom || left + label.width > rect.right() + 1)
+            continue;
+        // Room to spare on the right: glyphs may reach past their advance.
+        painter.drawText(cornerRect(left, labelTop, left + label.width + 1, labelBottom), Qt::AlignLeft | Qt::AlignVCenter,
+                         label.text);
+        freeFrom = left + label.width + labelGap;
+    }
 }
 
 void WaveFormViewer::drawCursor(QPainter &painter, qint64 time, const QColor &color)
@@ -965,10 +1046,11 @@ void WaveFormViewer::drawCursor(QPainter &painter, qint64 time, const QColor &co
     painter.setPen(QPen(QBrush(color), 1, Qt::DashLine));
     painter.drawLine(x, 0, x, h - 1);
     const QString text = timeText(time);
-    const int length = 7 * text.length();
+    const int width = painter.fontMetrics().horizontalAdvance(text);
     painter.setPen(QColor(Qt::white));
-    if (x > w - 1 - length)
-        painter.drawText(QPoint(x - length, headerHeight), text);
+    // Right of the line while it fits whole, else left of it.
+    if (x + 5 + width > w)
+        painter.drawText(QPoint(x - width, headerHeight), text);
     else
         painter.drawText(QPoint(x + 5, headerHeight), text);
 }
@@ -1095,4 +1177,22 @@ QRegion WaveFormViewer::visualRegionForSelection(const QItemSelection &) const
 void WaveFormViewer::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+bool WaveFormViewer::scrollByPixels(int dx, int dy)
+{
+    const qint64 before = startTime();
+    const int rowsBefore = verticalScrollBar()->value();
+    if (dx != 0 && scale > 0) {
+        // Whole time units move the bar; the rest waits for the next pixels,
+        // so a slow drag at a deep zoom still moves.
+        const double wanted = double(before) + panCarry + dx / scale;
+        setStartTime(toTime(std::floor(wanted)));
+        const double rest = wanted - double(startTime());
+        // At either end of the range the rest would only pile up.
+        panCarry = std::abs(rest) < std::max<double>(1.0, double(scrollUnit)) ? rest : 0.0;
+    }
+    if (dy != 0)
+        verticalScrollBar()->setValue(rowsBefore + dy);
+    return startTime() != before || verticalScrollBar()->value() != rowsBefore;
 }

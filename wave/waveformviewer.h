@@ -56,6 +56,13 @@ public:
     void updateScrollRange();
 
     double fitScale(double span) const;
+    // The smallest scale: the fixed floor, or less when the whole dump
+    // needs less to fit the canvas.
+    double scaleFloor() const;
+
+    // Kinetic scrolling moves the view by mouse pixels: the horizontal bar
+    // counts time units, not pixels. True when the view moved.
+    Q_INVOKABLE bool scrollByPixels(int dx, int dy);
     int rowStepRatio() const;
     int rowOfName(const QString &name) const;
     int siblingRowCount(const QModelIndex &index) const;
@@ -106,6 +113,7 @@ public:
     VcdFile *vcdFile = nullptr;
     WaveStyle style;
     qint64 scrollUnit = 1;
+    double panCarry = 0; // time units dragged but not yet moved
 
     static constexpr double minScale = 2.4e-7;
     static constexpr double maxScale = 200.0;

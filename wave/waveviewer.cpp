@@ -319,12 +319,13 @@ void WaveViewer::addTreeItems(Element *element, QTreeWidgetItem *parent)
             item = new TreeItem(parent);
             item->setText(0, child->name);
             item->setIcon(0, QIcon(QStringLiteral(":/icons/Port.png")));
-        } else if (child->type == QLatin1String("module")) {
+        } else if (child->type == QLatin1String("module") || child->type == QLatin1String("begin")) {
+            // Generate blocks are "begin" scopes: they hold the design's signals.
             item = new TreeItem(parent);
             item->setText(0, child->id);
             item->setIcon(0, QIcon(QStringLiteral(":/icons/Module.png")));
         } else {
-            continue; // tasks, functions, named blocks: left out with all below them
+            continue; // tasks, functions, fork blocks: left out with all below them
         }
         item->element = child;
         addTreeItems(child, item);
@@ -389,11 +390,13 @@ void WaveViewer::deleteEdit()
 void WaveViewer::backWard()
 {
     canvas->slotPosChange(-5);
+    table->cursorTime = canvas->cursorTime;
 }
 
 void WaveViewer::forWard()
 {
     canvas->slotPosChange(5);
+    table->cursorTime = canvas->cursorTime;
 }
 
 void WaveViewer::valuesView()
@@ -431,6 +434,7 @@ void WaveViewer::slotUpdateGraphView(QTreeWidgetItem *item, int col)
 
 void WaveViewer::slotSelectionPosChanged(qint64 pos)
 {
+    table->cursorTime = pos;
     for (int row = 0; row < model->rowCount(); ++row) {
         const Element *element = SignalModel::elementAt(model, row);
         if (element)

@@ -75,10 +75,17 @@ private Q_SLOTS:
     void secondLoadReplacesTheTree();
     void badInput_data();
     void badInput();
+    void writingStyles_data();
+    void writingStyles();
     void realDumpFromVvp();
+    void reformattedDumpReadsTheSame();
 
 private:
     QString write(const QByteArray &text, const QString &name = QStringLiteral("t.vcd"));
+    // Compiles and runs a test bench with iverilog and vvp; the dump's path,
+    // or an empty string with the reason in *error. The last change comes
+    // `tail` ns after the others.
+    QString vvpDump(int tail, QString *error);
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -123,18 +130,18 @@ void TestVcdFile::reader_data()
     QTest::newRow("timescale on three lines with a tab")
         << QByteArray("$timescale\n\t1ps\n$end\n$enddefinitions $end\n") << "1ps 0..0 ";
     QTest::newRow("one-line timescale with a blank inside")
-        << QByteArray("$timescale 10 ps $end\n$enddefinitions $end\n") << "10 0..0 ";
+        << QByteArray("$timescale 10 ps $end\n$enddefinitions $end\n") << "10ps 0..0 ";
     QTest::newRow("value line holding $end keeps the next $scope")
         << QByteArray("$timescale\n 1us $end\n$scope module m $end\n$var wire 1 ! a $end\n$upscope $end\n"
                       "$enddefinitions $end\n#1\n0!\n")
         << "1us 1..1 S:module:m{W:a:!:1[1=0]}";
-    QTest::newRow("indented header lines are passed over")
+    QTest::newRow("indented header lines")
         << QByteArray("  $scope module top $end\n  $var wire 1 ! clk $end\n\t$var wire 1 \" b $end\n"
                       "$upscope $end\n$enddefinitions $end\n#0\n1!\n")
-        << "1 0..0 S:module:top{}";
-    QTest::newRow("two blanks shift the tokens")
-        << QByteArray("$var wire  1 ! clk $end\n$enddefinitions $end\n#0\n11\n")
-        << "1 0..0 W:!clk:1:0[0=1]";
+        << "1 0..0 S:module:top{W:clk:!:1[0=1] W:b:\":1[]}";
+    QTest::newRow("two blanks between tokens")
+        << QByteArray("$var wire  1 ! clk $end\n$enddefinitions $end\n#0\n11\n1!\n")
+        << "1 0..0 W:clk:!:1[0=1]";
     QTest::newRow("range after the name") << QByteArray("$var reg 4 # cnt [3:0] $end\n$enddefinitions $end\n#0\nb101 #\n")
                                           << "1 0..0 B:cnt[3:0]:#:4[0=5]";
     QTest::newRow("size not a number makes a wave of width 0")
@@ -153,11 +160,11 @@ void TestVcdFile::reader_data()
         << QByteArray("$var real 1 % r $end\n$var realtime 64 & rt $end\n$var real 1 ' q $end\n$enddefinitions $end\n"
                       "#0\nr1.5 %\nR-2e-3 &\n1'\n#4\nr0 %\n")
         << "1 0..4 B:r:%:1[0=r1.5,4=r0] B:rt:&:64[0=R-2e-3] B:q:':1[]";
-    QTest::newRow("an empty line ends loading")
-        << h + "#0\n1!\n#10\n0!\n\n#20\n1!\n" << "1ns 0..10 " + tree("0=1,10=0", "");
-    QTest::newRow("no time stamp") << h + "$dumpvars\n1!\n" << "1ns 0..0 " + tree("", "");
+    QTest::newRow("an empty line is white space")
+        << h + "#0\n1!\n#10\n0!\n\n#20\n1!\n" << "1ns 0..20 " + tree("0=1,10=0,20=1", "");
+    QTest::newRow("no time stamp: the changes are at time 0") << h + "$dumpvars\n1!\n" << "1ns 0..0 " + tree("0=1", "");
     QTest::newRow("empty line before the first stamp")
-        << h + "\n#0\n1!\n" << "1ns 0..0 " + tree("", "");
+        << h + "\n#0\n1!\n" << "1ns 0..0 " + tree("0=1", "");
     QTest::newRow("lines before the first stamp are passed over")
         << h + "$comment\n1!\n$end\n#7\n1!\n" << "1ns 7..7 " + tree("7=1", "");
     QTest::newRow("time stamps past 32 bits")
@@ -170,7 +177,7 @@ void TestVcdFile::reader_data()
                       "$var wire 1 \" b $end\n$enddefinitions $end\n#0\n1!\n0\"\n")
         << "1 0..0 W:a:!:1[0=1] S:module:m{} W:b:\":1[0=0]";
     QTest::newRow("unknown codes are dropped") << h + "#0\n1?\nb1 ?\nr1 ?\n1!\n" << "1ns 0..0 " + tree("0=1", "");
-    QTest::newRow("indented value lines are passed over") << h + "#0\n 1!\n\t0!\n1!\n" << "1ns 0..0 " + tree("0=1", "");
+    QTest::newRow("indented value lines") << h + "#0\n 1!\n\t0!\n1!\n" << "1ns 0..0 " + tree("0=1,0=0,0=1", "");
     QTest::newRow("unknown value characters are passed over")
         << h + "#0\nu!\nh!\n-!\nbu #\n$dumpall\n1!\n$end\n" << "1ns 0..0 " + tree("0=1", "0=u");
 
@@ -380,15 +387,20 @@ void TestVcdFile::badInput()
             QVERIFY(w->changes.at(i - 1)->time <= w->changes.at(i)->time);
 }
 
-void TestVcdFile::realDumpFromVvp()
+QString TestVcdFile::vvpDump(int tail, QString *error)
 {
     const QString iverilog = QStandardPaths::findExecutable("iverilog");
     const QString vvp = QStandardPaths::findExecutable("vvp");
-    if (iverilog.isEmpty() || vvp.isEmpty())
-        QSKIP("iverilog and vvp are needed");
+    if (iverilog.isEmpty() || vvp.isEmpty()) {
+        *error = QStringLiteral("iverilog and vvp are needed");
+        return QString();
+    }
     const QString vcd = dir->filePath("tb.vcd");
     QFile source(dir->filePath("tb.v"));
-    QVERIFY(source.open(QIODevice::WriteOnly));
+    if (!source.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write the test bench");
+        return QString();
+    }
     source.write(QStringLiteral(R"(`timescale 1ns/1ps
 module counter(input clk, output reg [3:0] q);
   initial q = 0;
@@ -414,24 +426,113 @@ module tb;
     #10 $dumpoff;
     #20 a = 8'h3C;
     #10 $dumpon;
-    #3000000 a = 8'h77;
+    #%2 a = 8'h77;
     #10 $finish;
   end
 endmodule
-)").arg(vcd).toUtf8());
+)").arg(vcd).arg(tail).toUtf8());
     source.close();
 
     QProcess compile;
     compile.setWorkingDirectory(dir->path());
     compile.start(iverilog, {"-o", dir->filePath("tb.vvp"), source.fileName()});
-    QVERIFY(compile.waitForFinished(60000));
-    QVERIFY2(compile.exitCode() == 0, compile.readAllStandardError().constData());
+    if (!compile.waitForFinished(60000) || compile.exitCode() != 0) {
+        *error = QStringLiteral("iverilog: ") + QString::fromLocal8Bit(compile.readAllStandardError());
+        return QString();
+    }
     QProcess run;
     run.setWorkingDirectory(dir->path());
     run.start(vvp, {"-n", dir->filePath("tb.vvp")});
-    QVERIFY(run.waitForFinished(60000));
-    QCOMPARE(run.exitCode(), 0);
+    if (!run.waitForFinished(60000) || run.exitCode() != 0 || !QFileInfo::exists(vcd)) {
+        *error = QStringLiteral("vvp: ") + QString::fromLocal8Bit(run.readAllStandardError());
+        return QString();
+    }
+    return vcd;
+}
 
+
+// Dumps as other simulators and tools write them: the same format with
+// other white space, commands split over lines, initial values before the
+// first time stamp, several changes on a line.
+void TestVcdFile::writingStyles_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    // "scope.name@time=value", read with valueAt.
+    QTest::addColumn<QStringList>("probes");
+
+    QTest::newRow("blank lines between sections and time blocks")
+        << QByteArray("$date\n   Tue Jan  2 10:00:00 2024\n$end\n\n$version\n   Tool 2.0\n$end\n\n"
+                      "$timescale 1ps $end\n\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                      "$var wire 4 \" cnt [3:0] $end\n$upscope $end\n\n$enddefinitions $end\n\n"
+                      "#0\n$dumpvars\n0!\nb0000 \"\n$end\n\n#5\n1!\n\n#10\n0!\nb0001 \"\n\n")
+        << "1ps 0..10 S:module:top{W:clk:!:1[0=0,5=1,10=0] B:cnt[3:0]:\":4[0=0,10=1]}"
+        << QStringList{"top.clk@0=0", "top.clk@7=1", "top.clk@99=0", "top.cnt[3:0]@9=0", "top.cnt[3:0]@10=1"};
+    QTest::newRow("extra blanks, tabs and indentation in the header")
+        << QByteArray("$timescale 1ns $end\n $scope module TOP $end\n  $var wire  1 +d clk $end\n"
+                      "$var real    1  aaaah  wavelength       $end\n\t$var reg 8 %\tdata\t[7:0]\t$end\n"
+                      " $upscope   $end\n$enddefinitions  $end\n#0\n1+d\nr0.5 aaaah\nb1010 %\n#20\n0+d\nr1e3 aaaah\n")
+        << "1ns 0..20 S:module:TOP{W:clk:+d:1[0=1,20=0] B:wavelength:aaaah:1[0=r0.5,20=r1e3] B:data[7:0]:%:8[0=A]}"
+        << QStringList{"TOP.clk@19=1", "TOP.clk@20=0", "TOP.wavelength@0=r0.5", "TOP.wavelength@25=r1e3",
+                       "TOP.data[7:0]@25=A"};
+    QTest::newRow("every command split over lines, $ inside texts")
+        << QByteArray("$date\n\tMon Feb  5 2024\n\t$ 10:00\n$end\n$version Sim $Revision: 1.2 $ build $end\n"
+                      "$comment\n  costs $5, see $HOME\n$end\n$timescale\n 10ps\n$end\n$scope\nmodule\ntop\n$end\n"
+                      "$var\nwire\n1\n!\na\n$end\n$var reg\n  2 \"\n  b [1:0]\n$end\n$upscope\n$end\n"
+                      "$enddefinitions\n$end\n#0\n1!\nb10\n\"\n#3\n0!\n")
+        << "10ps 0..3 S:module:top{W:a:!:1[0=1,3=0] B:b[1:0]:\":2[0=2]}"
+        << QStringList{"top.a@2=1", "top.a@3=0", "top.b[1:0]@3=2"};
+    QTest::newRow("number and unit of the time scale apart")
+        << QByteArray("$timescale 1 ns $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#4\n1!\n")
+        << "1ns 4..4 W:a:!:1[4=1]" << QStringList{"a@3=", "a@4=1"};
+    QTest::newRow("initial values before the first time stamp")
+        << QByteArray("$timescale 1ns $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                      "$var reg 8 # data [7:0] $end\n$upscope $end\n$enddefinitions $end\n"
+                      "$dumpvars\n1!\nb00000011 #\n$end\n#100\n0!\n#200\nb11111111 #\n")
+        << "1ns 0..200 S:module:top{W:clk:!:1[0=1,100=0] B:data[7:0]:#:8[0=3,200=FF]}"
+        << QStringList{"top.clk@0=1", "top.clk@50=1", "top.clk@100=0", "top.data[7:0]@0=3", "top.data[7:0]@199=3",
+                       "top.data[7:0]@200=FF"};
+    QTest::newRow("several changes on a line, after the time stamp")
+        << QByteArray("$timescale 1us $end $scope module la $end $var wire 1 ! d0 $end $var wire 1 \" d1 $end "
+                      "$var wire 3 # bus $end $upscope $end $enddefinitions $end\n"
+                      "#0 0! 1\" b101 #\n#1 1! 0\" b11 # #2 0! b0 #\n")
+        << "1us 0..2 S:module:la{W:d0:!:1[0=0,1=1,2=0] W:d1:\":1[0=1,1=0] B:bus:#:3[0=5,1=3,2=0]}"
+        << QStringList{"la.d0@0=0", "la.d0@1=1", "la.d0@2=0", "la.d1@0=1", "la.d1@2=0", "la.bus@0=5", "la.bus@1=3",
+                       "la.bus@9=0"};
+    QTest::newRow("CRLF, form feeds and blank lines")
+        << QByteArray("$timescale 1ps $end\r\n\r\n$var wire 1 ! a $end\r\n$var wire 1 \" b $end\r\n\r\n"
+                      "$enddefinitions $end\r\n\r\n#0\r\n\r\n1!\t0\"\r\n\f#7\r\n\r\n0! 1\"\r\n\r\n")
+        << "1ps 0..7 W:a:!:1[0=1,7=0] W:b:\":1[0=0,7=1]" << QStringList{"a@6=1", "a@7=0", "b@6=0", "b@7=1"};
+    QTest::newRow("a declaration without its $end")
+        << QByteArray("$scope module top $end\n$var wire 1 ! a\n$var wire 1 \" b $end\n$upscope $end\n"
+                      "$enddefinitions $end\n#0\n1!\n0\"\n")
+        << "1 0..0 S:module:top{W:a:!:1[0=1] W:b:\":1[0=0]}" << QStringList{"top.a@0=1", "top.b@0=0"};
+}
+
+void TestVcdFile::writingStyles()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, probes);
+    VcdFile f;
+    f.load(write(text));
+    QCOMPARE(describe(f), expected);
+    for (const QString &probe : probes) {
+        const int at = probe.indexOf('@');
+        const int eq = probe.indexOf('=', at);
+        const Element *e = find(f.root, probe.left(at).split('.'));
+        QVERIFY2(e, qPrintable(probe));
+        const qint64 time = probe.mid(at + 1, eq - at - 1).toLongLong();
+        QCOMPARE(e->valueAt(time), probe.mid(eq + 1));
+    }
+}
+
+void TestVcdFile::realDumpFromVvp()
+{
+    QString error;
+    const QString vcd = vvpDump(3000000, &error);
+    if (vcd.isEmpty())
+        QSKIP(qPrintable(error));
     VcdFile f;
     f.load(vcd);
     QCOMPARE(f.timescaleNumber, 1);
@@ -479,6 +580,45 @@ endmodule
     QCOMPARE(r->kind, 1);
     QCOMPARE(w->width, 40);
     QVERIFY(f.lastTime > std::numeric_limits<int>::max());
+}
+
+// The same dump with other white space reads the same: blank lines,
+// indentation, tabs, several tokens on a line, commands split over lines.
+void TestVcdFile::reformattedDumpReadsTheSame()
+{
+    QString error;
+    const QString vcd = vvpDump(300, &error);
+    if (vcd.isEmpty())
+        QSKIP(qPrintable(error));
+    QFile in(vcd);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray original = in.readAll();
+    VcdFile reference;
+    reference.load(vcd);
+    const QString expected = describe(reference);
+    QVERIFY(reference.waves.size() >= 5);
+    QVERIFY(expected.contains("350000=77"));
+
+    QList<QByteArray> tokens;
+    for (const QByteArray &piece : original.simplified().split(' '))
+        tokens << piece;
+    static const char *const gaps[] = {" ", "  ", "\t", "\n", "\n\n", "\r\n", "\n\t  ", " \t\n\n  ", "\n\f\n", "\t\t"};
+    const int gapCount = int(sizeof gaps / sizeof *gaps);
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        QRandomGenerator random(seed);
+        QByteArray text;
+        if (random.bounded(2))
+            text += "\n\n  ";
+        for (const QByteArray &t : qAsConst(tokens)) {
+            text += t;
+            // Mostly the plain blank, sometimes more: each seed gets its own mix.
+            text += random.bounded(3) == 0 ? gaps[random.bounded(gapCount)] : " ";
+        }
+        VcdFile f;
+        f.load(write(text, QStringLiteral("re%1.vcd").arg(seed)));
+        QVERIFY2(describe(f) == expected, qPrintable(QStringLiteral("seed %1").arg(seed)));
+        QCOMPARE(f.waveIds, reference.waveIds);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVcdFile)

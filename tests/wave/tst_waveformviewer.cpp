@@ -1,7 +1,9 @@
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -601,20 +603,65 @@ private Q_SLOTS:
         QCOMPARE(rec.findText("FF")->color, QColor(250, 125, 0));
     }
 
+    // A bus label is the whole value, its head with an ellipsis, or nothing:
+    // never a cut that reads as another value. The hexagon of the first
+    // value spans 0 .. length * scale px, its text room that less the slopes.
+    void busLabelFit_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("length"); // time units until the next value
+        QTest::addColumn<QString>("shown"); // "whole", "elided" or "none"
+        const QString wide = QString("10").repeated(20);
+        QTest::newRow("40 binary digits, room for all") << wide << 1.0 << 400 << "whole";
+        QTest::newRow("40 binary digits in 280 px") << wide << 1.0 << 287 << "elided";
+        QTest::newRow("40 binary digits zoomed out") << wide << 0.25 << 400 << "elided";
+        QTest::newRow("40 binary digits zoomed in") << wide << 4.0 << 100 << "whole";
+        QTest::newRow("hex value with room") << "FF0000001" << 1.0 << 200 << "whole";
+        QTest::newRow("hex value a digit short") << "FF0000001" << 1.0 << 80 << "elided";
+        QTest::newRow("three letters in 21 px") << "ABC" << 1.0 << 28 << "none";
+        QTest::newRow("two digits in 14 px") << "7F" << 1.0 << 21 << "none";
+        QTest::newRow("one digit with room") << "7" << 1.0 << 30 << "whole";
+        QTest::newRow("narrow hexagon") << "A5" << 0.5 << 10 << "none";
+        QTest::newRow("x and z digits") << "1x0z1x0z1x0z" << 1.0 << 60 << "elided";
+    }
     void busLabelFit()
     {
+        QFETCH(QString, value);
+        QFETCH(double, scale);
+        QFETCH(int, length);
+        QFETCH(QString, shown);
         Fixture f;
         QVERIFY(f.ready());
-        f.attach(0, 1000);
-        f.canvas.slotSetScale(1.0);
-        // 28 px leave 21 px between the slopes: room for three characters;
-        // 27 px leave 20.
-        f.addBus({{0, "ABC"}, {28, "DEF"}, {55, "GHI"}});
+        f.attach(0, 100000);
+        f.canvas.slotSetScale(scale);
+        f.addBus({{0, value.toLatin1().constData()}, {length, "0"}, {length + 2000, "1"}});
         PaintRecorder rec(W, H);
         f.record(rec);
-        QVERIFY(rec.findText("ABC"));
-        QVERIFY(!rec.findText("DEF"));
-        QVERIFY(rec.findText("GHI"));
+        const QFontMetrics metrics(f.canvas.font(), &rec);
+        // Both slopes of the first hexagon are 4 px.
+        const int left = 4, right = int(length * scale) - 4;
+        const PaintRecorder::Text *label = nullptr;
+        for (const PaintRecorder::Text &t : rec.texts) {
+            if (t.pos.y() > 30 && t.pos.x() < right) // in the row, not the ruler
+                label = &t;
+        }
+        if (shown == "none") {
+            QVERIFY2(!label, label ? qPrintable(label->text) : "");
+            return;
+        }
+        QVERIFY(label);
+        const QString ellipsis(QChar(0x2026));
+        if (shown == "whole") {
+            QCOMPARE(label->text, value);
+        } else {
+            QVERIFY2(label->text.endsWith(ellipsis) && label->text.size() >= 2, qPrintable(label->text));
+            QVERIFY(value.startsWith(label->text.chopped(1)));
+        }
+        // Drawn whole between the slopes.
+        QVERIFY(label->pos.x() >= left);
+        QVERIFY2(label->pos.x() + metrics.horizontalAdvance(label->text) <= right + 1,
+                 qPrintable(QString("%1 + %2 > %3").arg(label->pos.x()).arg(metrics.horizontalAdvance(label->text)).arg(right)));
     }
 
     void busXAndZ()
@@ -659,17 +706,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("time");
         QTest::addColumn<int>("lineX");
-        QTest::addColumn<int>("labelX");
-        QTest::newRow("label right of the line") << qint64(1000) << 100 << 105;
-        QTest::newRow("10 px from the right edge") << qint64(4090) << 409 << 409 - 28;
-        QTest::newRow("past the right edge") << qint64(4200) << -1 << -1;
+        QTest::addColumn<QString>("side"); // of the line the label stands on
+        QTest::newRow("label right of the line") << qint64(1000) << 100 << "right";
+        QTest::newRow("label would pass the right edge") << qint64(3800) << 380 << "left";
+        QTest::newRow("10 px from the right edge") << qint64(4090) << 409 << "left";
+        QTest::newRow("past the right edge") << qint64(4200) << -1 << "";
     }
     // Without a file: the ruler and the cursor only.
     void cursorLabel()
     {
         QFETCH(qint64, time);
         QFETCH(int, lineX);
-        QFETCH(int, labelX);
+        QFETCH(QString, side);
         Fixture f;
         QVERIFY(f.ready());
         f.canvas.slotSetScale(0.1);
@@ -685,7 +733,9 @@ private Q_SLOTS:
         QVERIFY(rec.hasLine(line(lineX, 0, lineX, H - 1), QColor(Qt::blue)));
         QCOMPARE(rec.linesOf(QColor(Qt::blue)).first().style, Qt::DashLine);
         QVERIFY(label);
-        QCOMPARE(label->pos, QPointF(labelX, 30));
+        const int width = QFontMetrics(f.canvas.font(), &rec).horizontalAdvance(label->text);
+        QCOMPARE(label->pos, QPointF(side == "right" ? lineX + 5 : lineX - width, 30));
+        QVERIFY(label->pos.x() >= 0 && label->pos.x() + width <= W);
         QCOMPARE(label->color, QColor(Qt::white));
         QVERIFY(rec.rects.size() == 1); // the ruler band only: no rows without a file
     }
@@ -726,6 +776,128 @@ private Q_SLOTS:
         QVERIFY(rec.findText("1020ns"));
         QVERIFY(!rec.findText("1030ns"));
         QVERIFY(rec.hasLine(line(50, 20, 50, 30), QColor(Qt::black))); // the long tick stays
+    }
+
+    // Ruler labels are whole time texts inside the ruler, never touching,
+    // and at least one stands in view.
+    void rulerLabels_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<qint64>("start");
+        QTest::addColumn<qint64>("last");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("seen"); // a label that must be among them, or empty
+        QTest::newRow("labels 61 px apart") << 0.003 << qint64(0) << qint64(200000) << 1 << "ps" << "";
+        QTest::newRow("times past 2^30") << 0.0002 << qint64(1342000000) << qint64(1400000000) << 1 << "ps" << "";
+        QTest::newRow("6 s in ps at Zoom Full") << -1.0 << qint64(0) << qint64(6000000000000) << 1 << "ps" << "0ps";
+        QTest::newRow("6 s in ps, late start") << 2.7e-10 << qint64(2962856345600) << qint64(6000000000000) << 1 << "ps"
+                                              << "";
+        QTest::newRow("deepest zoom") << 200.0 << qint64(12345) << qint64(100000) << 1 << "ns" << "";
+        QTest::newRow("odd scale and start") << 0.37 << qint64(1000003) << qint64(2000000) << 1 << "ns" << "";
+        QTest::newRow("timescale 10") << 0.05 << qint64(90000) << qint64(200000) << 10 << "ns" << "";
+        QTest::newRow("times past 2^40 at Zoom Full") << -1.0 << qint64(0) << (qint64(1) << 41) << 1 << "fs" << "0fs";
+        QTest::newRow("plain numbers") << 0.5 << qint64(0) << qint64(0) << 1 << "" << "0";
+    }
+    void rulerLabels()
+    {
+        QFETCH(double, scale);
+        QFETCH(qint64, start);
+        QFETCH(qint64, last);
+        QFETCH(int, number);
+        QFETCH(QString, unit);
+        QFETCH(QString, seen);
+        Fixture f;
+        QVERIFY(f.ready());
+        if (last > 0)
+            f.attach(0, last, number, unit);
+        if (scale < 0)
+            f.canvas.slotSetZoom(WaveFormViewer::ZoomFull);
+        else
+            f.canvas.slotSetScale(scale);
+        f.canvas.setStartTime(start);
+        PaintRecorder rec(W, H);
+        f.record(rec);
+        const QFontMetrics metrics(f.canvas.font(), &rec);
+        QVector<const PaintRecorder::Text *> labels;
+        for (const PaintRecorder::Text &t : rec.texts)
+            labels << &t;
+        std::sort(labels.begin(), labels.end(), [](auto a, auto b) { return a->pos.x() < b->pos.x(); });
+        QVERIFY(!labels.isEmpty());
+        const QRegularExpression whole(QString("^\\d+%1$").arg(unit));
+        double freeFrom = 0;
+        for (const PaintRecorder::Text *t : labels) {
+            QVERIFY2(whole.match(t->text).hasMatch(), qPrintable(t->text));
+            if (number == 1) // the text of a time: the time is a ruler tick
+                QCOMPARE(f.canvas.timeText(t->text.chopped(unit.size()).toLongLong()), t->text);
+            QVERIFY2(t->pos.x() >= freeFrom, qPrintable(t->text + " touches the label before it at " + QString::number(t->pos.x()) + " " + QString::number(freeFrom)));
+            freeFrom = t->pos.x() + metrics.horizontalAdvance(t->text) + 1;
+            QVERIFY2(freeFrom - 1 <= W, qPrintable(t->text + " passes the right edge"));
+        }
+        if (!seen.isEmpty())
+            QVERIFY(rec.findText(seen));
+    }
+
+    // Zoom Full shows the first to the last time, however long the dump.
+    void zoomFullLongDump()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        const qint64 first = qint64(1) << 40, last = (qint64(1) << 42) + 12345;
+        f.attach(first, last, 1, "ps");
+        const qint64 mid = first + (last - first) / 2;
+        f.addWave({{first, "0"}, {mid, "1"}, {last, "0"}});
+        f.canvas.slotSetScale(1.0);
+        f.canvas.setStartTime(last - 100);
+        f.canvas.slotSetZoom(WaveFormViewer::ZoomFull);
+        QVERIFY(f.canvas.scale < WaveFormViewer::minScale);
+        QCOMPARE(f.canvas.scale, (W - 20) / double(last - first));
+        QCOMPARE(f.canvas.startTime(), first);
+        QCOMPARE(f.canvas.horizontalScrollBar()->maximum(), f.canvas.horizontalScrollBar()->minimum());
+        QCOMPARE(f.canvas.xOfTime(first), 0);
+        QVERIFY(f.canvas.xOfTime(last) <= W - 1 && f.canvas.xOfTime(last) >= W - 21);
+        // Zooming out stops there, and in from there comes back.
+        f.canvas.slotSetZoom(WaveFormViewer::ZoomOut);
+        QCOMPARE(f.canvas.scale, (W - 20) / double(last - first));
+        PaintRecorder rec(W, H);
+        f.record(rec);
+        // The rise in the middle and the fall at the last time are both drawn.
+        for (const qint64 t : {mid, last}) {
+            const int x = f.canvas.xOfTime(t);
+            QVERIFY2(rec.hasLine(line(x, row0 + 6, x, row0 + 29), QColor(Qt::darkGreen)), qPrintable(QString::number(x)));
+        }
+        QVERIFY(!rec.texts.isEmpty());
+    }
+
+    // Kinetic scrolling pans by pixels: the horizontal bar counts time.
+    void scrollByPixels_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("steps"); // the 200 px in this many moves
+        QTest::newRow("1 unit per px") << 1.0 << 4;
+        QTest::newRow("20 px per unit, 1 px moves") << 20.0 << 200;
+        QTest::newRow("0.01 unit per px") << 0.01 << 10;
+        QTest::newRow("past 32 bits") << 1e-5 << 7;
+    }
+    void scrollByPixels()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, steps);
+        Fixture f;
+        QVERIFY(f.ready());
+        f.attach(0, qint64(1e12));
+        f.canvas.slotSetScale(scale);
+        f.canvas.setStartTime(qint64(1000 / scale));
+        const qint64 before = f.canvas.startTime();
+        for (int i = 0; i < steps; ++i)
+            f.canvas.scrollByPixels(200 / steps + (i < 200 % steps ? 1 : 0), 0);
+        const double moved = (f.canvas.startTime() - before) * scale;
+        QVERIFY2(qAbs(moved - 200) <= 1 + f.canvas.scrollUnit * scale, qPrintable(QString::number(moved)));
+        // Back at the left end the view stays and nothing piles up.
+        f.canvas.setStartTime(0);
+        QVERIFY(!f.canvas.scrollByPixels(-50, 0));
+        QVERIFY(f.canvas.scrollByPixels(1 + int(scale * f.canvas.scrollUnit), 0));
+        QVERIFY(f.canvas.startTime() > 0);
     }
 
     // Rows follow the vertical scroll; only those in the viewport are drawn.

@@ -107,6 +107,27 @@ private:
         v.open(dump);
         return v.vcdFile && v.vcdFile->root;
     }
+    // Compiles a test bench with iverilog and runs it with vvp in the
+    // temporary folder, where its dump lands.
+    bool simulate(const QString &source)
+    {
+        const QString iverilog = QStandardPaths::findExecutable("iverilog");
+        const QString vvp = QStandardPaths::findExecutable("vvp");
+        if (iverilog.isEmpty() || vvp.isEmpty()) {
+            qWarning("iverilog and vvp are needed");
+            return false;
+        }
+        const QString program = dir.filePath(QFileInfo(source).baseName() + ".vvp");
+        QProcess compile;
+        compile.setWorkingDirectory(dir.path());
+        compile.start(iverilog, {"-o", program, source});
+        if (!compile.waitForFinished(60000) || compile.exitCode() != 0)
+            return false;
+        QProcess run;
+        run.setWorkingDirectory(dir.path());
+        run.start(vvp, {"-n", program});
+        return run.waitForFinished(60000) && run.exitCode() == 0;
+    }
     // The rows of the tb scope: five signals (the nested dut's three too).
     static void addTb(WaveViewer &v)
     {
@@ -118,19 +139,7 @@ private Q_SLOTS:
     {
         previousHandler = qInstallMessageHandler(recordWarnings);
         QVERIFY(dir.isValid());
-        const QString iverilog = QStandardPaths::findExecutable("iverilog");
-        const QString vvp = QStandardPaths::findExecutable("vvp");
-        QVERIFY2(!iverilog.isEmpty() && !vvp.isEmpty(), "iverilog and vvp are needed");
-        QProcess compile;
-        compile.setWorkingDirectory(dir.path());
-        compile.start(iverilog, {"-o", dir.filePath("tb.vvp"), QString(VY_TEST_DATA) + "/wave/viewer_tb.v"});
-        QVERIFY(compile.waitForFinished(60000));
-        QCOMPARE(compile.exitCode(), 0);
-        QProcess run;
-        run.setWorkingDirectory(dir.path());
-        run.start(vvp, {"-n", dir.filePath("tb.vvp")});
-        QVERIFY(run.waitForFinished(60000));
-        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(simulate(QString(VY_TEST_DATA) + "/wave/viewer_tb.v"));
         dump = dir.filePath("viewer.vcd");
         QVERIFY(QFileInfo::exists(dump));
         second = QString(VY_TEST_DATA) + "/wave/second.vcd";
@@ -598,6 +607,161 @@ private Q_SLOTS:
         QVERIFY(!v.isVisible());
         QCOMPARE(v.model->rowCount(), 8);
         QVERIFY(v.vcdFile->root);
+    }
+
+    // A row added while the cursor stands somewhere shows the value there,
+    // like the rows beside it.
+    void rowAddedAtTheCursor()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        addTb(v);
+        v.zoomFullAction->trigger();
+        const int clkRow = rowNames(v).indexOf("clk");
+        const Element *clk = SignalModel::elementAt(v.model, clkRow);
+        QCOMPARE(clk->valueAt(0), QString("0"));
+        // A place where the clock is 1.
+        int x = 10;
+        while (x < v.canvas->viewport()->width() && clk->valueAt(v.canvas->timeAtX(x)) != "1")
+            ++x;
+        click(v.canvas->viewport(), QPoint(x, 30 + 35 * clkRow + 10));
+        const qint64 t = v.canvas->cursorTime;
+        QCOMPARE(v.model->index(clkRow, 1).data().toString(), QString("1"));
+
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "clk"));
+        const int added = v.model->rowCount() - 1;
+        QCOMPARE(v.model->index(added, 0).data().toString(), QString("clk"));
+        QCOMPARE(v.model->index(added, 1).data().toString(), QString("1"));
+        // A whole scope added: each row at the cursor.
+        addTb(v);
+        for (int row = added + 1; row < v.model->rowCount(); ++row)
+            QCOMPARE(v.model->index(row, 1).data().toString(), SignalModel::elementAt(v.model, row)->valueAt(t));
+
+        // Stepped on: the new row follows the cursor, the others stay.
+        const QStringList before = rowValues(v);
+        for (int i = 0; i < 1000 && clk->valueAt(v.canvas->cursorTime) == "1"; ++i)
+            v.forwardAction->trigger();
+        QCOMPARE(clk->valueAt(v.canvas->cursorTime), QString("0"));
+        clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "clk"));
+        QCOMPARE(rowValues(v).mid(0, before.size()), before);
+        QCOMPARE(rowValues(v).last(), QString("0"));
+    }
+
+    // Generate blocks are "begin" scopes and show with their signals; a
+    // task's scope stays hidden.
+    void generateScopes()
+    {
+        QFile source(dir.filePath("gen.v"));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("`timescale 1ns/1ps\n"
+                     "module top;\n"
+                     "  reg clk = 0;\n"
+                     "  always #5 clk = ~clk;\n"
+                     "  genvar i;\n"
+                     "  generate for (i = 0; i < 2; i = i + 1) begin : gen\n"
+                     "    reg shadow = 0;\n"
+                     "    always @(posedge clk) shadow <= ~shadow;\n"
+                     "  end endgenerate\n"
+                     "  task pulse; reg busy; begin busy = 1; end endtask\n"
+                     "  initial begin $dumpfile(\"gen.vcd\"); $dumpvars(0, top); #30 $finish; end\n"
+                     "endmodule\n");
+        source.close();
+        QVERIFY(simulate(source.fileName()));
+
+        WaveViewer v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.open(dir.filePath("gen.vcd"));
+        QTreeWidgetItem *top = childNamed(v.rootItem, "top");
+        QVERIFY(top);
+        const QStringList inTop = childTexts(top);
+        QCOMPARE(QSet<QString>(inTop.begin(), inTop.end()), QSet<QString>({"clk", "gen[0]", "gen[1]"}));
+        QCOMPARE(TreeItem::elementOf(childNamed(top, "gen[0]"))->type, QString("begin"));
+        QCOMPARE(childTexts(childNamed(top, "gen[1]")), QStringList({"shadow"}));
+        QVERIFY(v.tree->findItems("busy", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+
+        clickItem(v, childNamed(top, "gen[1]"));
+        QCOMPARE(rowNames(v), QStringList({"shadow"}));
+        clickItem(v, top);
+        QCOMPARE(rowNames(v).size(), 4); // clk and both shadows
+        QCOMPARE(rowNames(v).count("shadow"), 3);
+        QVERIFY(!rowNames(v).contains("busy"));
+        // The two shadows are two signals.
+        const int a = rowNames(v).indexOf("shadow", 1), b = rowNames(v).lastIndexOf("shadow");
+        QVERIFY(SignalModel::elementAt(v.model, a)->id != SignalModel::elementAt(v.model, b)->id);
+    }
+
+    // A left drag pans the view by the pixels dragged, either way, and
+    // places no cursor; a click still does.
+    void dragPans_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("200 px to the left") << 400 << 200;
+        QTest::newRow("200 px to the right") << 200 << 400;
+        QTest::newRow("up and to the left") << 300 << 150;
+    }
+    void dragPans()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        WaveViewer v;
+        v.resize(1366, 768);
+        QVERIFY(openShown(v));
+        addTb(v);
+        QWidget *vp = v.canvas->viewport();
+        QTRY_VERIFY(vp->width() > 420);
+        v.canvas->slotSetScale(0.02); // the dump is about 2000 px wide
+        v.canvas->setStartTime(30000);
+        const qint64 before = v.canvas->startTime();
+        QCOMPARE(before, qint64(30000));
+        const int y = 100, dy = QByteArray(QTest::currentDataTag()).startsWith("up") ? -20 : 0;
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, QPoint(from, y));
+        const int steps = 20;
+        for (int i = 1; i <= steps; ++i)
+            mouseMoveHeld(vp, QPoint(from + (to - from) * i / steps, y + dy * i / steps));
+        const double panned = (before - v.canvas->startTime()) * v.canvas->scale;
+        QVERIFY2(qAbs(panned - (to - from)) <= 1, qPrintable(QString::number(panned)));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, QPoint(to, y + dy));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(v.canvas->cursorTime, qint64(-1));
+        QVERIFY(!v.selection->hasSelection());
+
+        // A click is still a click, once a flick that the drag began has run out.
+        qint64 seen = -1;
+        for (int i = 0; i < 100 && seen != v.canvas->startTime(); ++i) {
+            seen = v.canvas->startTime();
+            QTest::qWait(60);
+        }
+        click(vp, QPoint(300, 30 + 10));
+        QCOMPARE(v.canvas->cursorTime, v.canvas->timeAtX(300));
+        QCOMPARE(v.selection->currentIndex().row(), 0);
+    }
+
+    // A wheel notch over the canvas scrolls by whole rows, and both views
+    // stay on the same rows.
+    void wheelOverTheCanvas()
+    {
+        WaveViewer v;
+        QVERIFY(openShown(v));
+        for (int i = 0; i < 4; ++i)
+            addTb(v);
+        QCoreApplication::processEvents();
+        QScrollBar *tableBar = v.table->view->verticalScrollBar();
+        QScrollBar *canvasBar = v.canvas->verticalScrollBar();
+        QCOMPARE(canvasBar->singleStep(), 35);
+        QWidget *vp = v.canvas->viewport();
+        const QPoint at(200, 200);
+        QWheelEvent down(at, vp->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vp, &down);
+        QCOMPARE(canvasBar->value(), 35 * QApplication::wheelScrollLines());
+        QCOMPARE(tableBar->value(), canvasBar->value());
+        // The canvas row under a point is still the table row beside it.
+        click(vp, QPoint(50, 30 + 10));
+        QCOMPARE(v.selection->currentIndex().row(), QApplication::wheelScrollLines());
+        QCOMPARE(v.table->view->rowAt(10), QApplication::wheelScrollLines());
     }
 
     // With more rows than fit, the table and the canvas scroll together and
