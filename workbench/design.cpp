@@ -1,11 +1,35 @@
 #include "design.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QTextDocument>
 
 #include "codeeditor.h"
+#include "designdocument.h"
 #include "graph.h"
 #include "scene.h"
+#include "verilog.h"
 #include "vymodule.h"
+
+namespace {
+Vymodule *topOf(const Graph *graph)
+{
+    return graph && graph->scene ? graph->scene->topModule : nullptr;
+}
+
+// Shows the top block's Code, numbered as its lines stand in the generated
+// file: the Verilog module, or the constraint text, a line break, then Code.
+void loadCode(CodeEditor *editor, Vymodule *top)
+{
+    Verilog verilog;
+    if (top->propertyValue(QStringLiteral("Type")) == QObject::tr("constrain"))
+        editor->lineNumberOffset = verilog.constraintHeaderLines(top) + 1;
+    else
+        editor->lineNumberOffset = verilog.headerLines(top);
+    editor->setPlainText(top->propertyValue(QStringLiteral("Code")));
+}
+} // namespace
 
 Design::Design(Vymodule *top, QWidget *tab)
     : QTabWidget(nullptr)
@@ -21,32 +45,68 @@ Design::Design(Vymodule *top, QWidget *tab)
     addTab(editor, QStringLiteral("Code"));
     setCurrentIndex(0);
     const bool page = connect(this, SIGNAL(currentChanged(int)), this, SLOT(indexchanged(int)));
-    Q_ASSERT(page);
-    Q_UNUSED(page);
     setAcceptDrops(true);
+    const bool typed = connect(editor->document(), SIGNAL(contentsChanged()), this, SLOT(documentWasModified()));
+    Q_ASSERT(page && typed);
+    Q_UNUSED(page);
+    Q_UNUSED(typed);
 }
 
 Design::~Design()
 {
     // Deleting the pages makes the widget switch pages; nothing may react.
     blockSignals(true);
+    editor->document()->blockSignals(true);
     delete graph;
     delete editor;
 }
 
 bool Design::save()
 {
-    return true;
+    Vymodule *top = topOf(graph);
+    if (!top)
+        return true;
+    if (currentIndex() != 0)
+        top->setPropertyValue(QStringLiteral("Code"), editor->toPlainText());
+    else
+        loadCode(editor, top);
+    if (filePath.isEmpty())
+        return true;
+    DesignDocument document(top);
+    if (document.save(filePath))
+        return true;
+    QString reason = document.errorString();
+    const QFileInfo info(filePath);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        reason += tr(" The folder ") + QDir::toNativeSeparators(info.absolutePath()) + tr(" does not exist.");
+    graph->message(tr("Can not save ") + filePath + QStringLiteral(": ") + reason, -2);
+    return false;
 }
 
 void Design::zoom(double factor)
 {
-    Q_UNUSED(factor);
+    if (currentIndex() != 0) {
+        QFont font = editor->font();
+        font.setPointSize(qMax(8, int(font.pointSize() * factor)));
+        editor->setFont(font);
+        editor->update();
+    } else {
+        graph->zoom(factor);
+    }
 }
 
 void Design::indexchanged(int index)
 {
-    Q_UNUSED(index);
+    Vymodule *top = topOf(graph);
+    if (!top)
+        return;
+    if (index == 0) {
+        const QString text = editor->document() ? editor->toPlainText() : QString();
+        if (!text.isEmpty())
+            top->setPropertyValue(QStringLiteral("Code"), text);
+    } else if (index == 1) {
+        loadCode(editor, top);
+    }
 }
 
 void Design::documentWasModified()

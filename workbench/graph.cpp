@@ -1,13 +1,42 @@
 #include "graph.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineF>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTouchEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
+#include <cmath>
+
+#include "designdocument.h"
+#include "globals.h"
 #include "scene.h"
 #include "tab.h"
 #include "vymodule.h"
+#include "vyport.h"
+#include "vywire.h"
+
+namespace {
+// ".model", ".test" and ".const" name design files; the test ignores case.
+bool isDesignFileName(const QString &text)
+{
+    const QString suffix = Tab::fileSuffix(text);
+    return suffix == QLatin1String("model") || suffix == QLatin1String("test") || suffix == QLatin1String("const");
+}
+
+QGraphicsItem *firstSelected(const QGraphicsScene *scene)
+{
+    const QList<QGraphicsItem *> selected = scene->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+} // namespace
 
 Graph::Graph(Vymodule *top, QObject *tab)
     : QGraphicsView(static_cast<QWidget *>(nullptr))
@@ -15,6 +44,8 @@ Graph::Graph(Vymodule *top, QObject *tab)
     scene = new Scene(top, tab);
     setScene(scene);
     zoomFactor = 1.0f;
+    // A pinch arrives as touch events, which a viewport gets only on request.
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     const bool sent = connect(scene, SIGNAL(send(QString,int,QString)), this, SLOT(message(QString,int,QString)));
     const bool selected = connect(scene, SIGNAL(selectedModel(QStandardItemModel*)), this,
                                   SLOT(changeModel(QStandardItemModel*)));
@@ -38,32 +69,133 @@ void Graph::changeModel(QStandardItemModel *model)
 
 void Graph::zoom(double factor)
 {
-    Q_UNUSED(factor);
+    if (factor == 0) {
+        message(tr("zoom value can not be 0!"));
+    } else if (factor > 1) {
+        if (zoomFactor < 10.0f) {
+            zoomFactor *= factor;
+            scale(factor, factor);
+        } else {
+            message(tr("zoom too much will decrease the speed. You reach the maximum value now."));
+        }
+    } else if (factor < 1) {
+        if (zoomFactor > 0.1f) {
+            zoomFactor *= factor;
+            scale(factor, factor);
+        } else {
+            message(tr("You can not work on too small object. You reach the minimum value now."));
+        }
+    } else {
+        zoomFactor = 1.0f;
+        if (scene->topModule)
+            fitInView(scene->topModule, Qt::KeepAspectRatio);
+    }
 }
 
 void Graph::copy()
 {
+    QGraphicsItem *item = firstSelected(scene);
+    if (!item)
+        return;
+    QClipboard *clipboard = QApplication::clipboard();
+    if (item->type() == Vywire::Type || item->type() == Vyport::Type) {
+        message(tr("Can not copy wire and port!"));
+        clipboard->setText(QString());
+    } else if (item == scene->topModule) {
+        message(tr("Can not copy top module!"));
+        clipboard->setText(QString());
+    } else {
+        appLog << QStringLiteral("copy;");
+        clipboard->setText(DesignDocument().toText(item));
+    }
 }
 
 void Graph::cut()
 {
+    QGraphicsItem *item = firstSelected(scene);
+    if (!item) {
+        viewport()->update();
+        return;
+    }
+    if (item->type() == Vywire::Type) {
+        message(tr("Can not copy wires!"));
+        return;
+    }
+    // A port's text does not paste back, so cutting one would only delete it.
+    if (item->type() == Vyport::Type) {
+        message(tr("Can not copy wire and port!"));
+        QApplication::clipboard()->setText(QString());
+        return;
+    }
+    appLog << QStringLiteral("cut;");
+    QApplication::clipboard()->setText(DesignDocument().toText(item));
+    scene->removeObject(item);
+    viewport()->update();
 }
 
 void Graph::paste()
 {
+    const QString text = QApplication::clipboard()->text();
+    appLog << QStringLiteral("paste;");
+    Vymodule *target = qgraphicsitem_cast<Vymodule *>(firstSelected(scene));
+    if (!target)
+        target = scene->topModule;
+    if (!target)
+        return;
+    if (!text.isEmpty()) {
+        QGraphicsItem *item = DesignDocument().fromText(text);
+        Vymodule *block = qgraphicsitem_cast<Vymodule *>(item);
+        if (block && target->propertyValue(QStringLiteral("Type")) != QLatin1String("model")
+            && !target->parentItem()) {
+            target->adopt(block);
+            block->setPos(0, 0);
+            viewport()->update();
+        } else {
+            delete item;
+        }
+    }
+    target->update();
 }
 
 void Graph::print()
 {
+    appLog << QStringLiteral("print;");
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 25, 15, 15), QPageLayout::Millimeter);
+    if (!askPrinter(&printer))
+        return;
+    QPainter painter(&printer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
 }
 
 int Graph::check()
 {
-    return 0;
+    int count = 0;
+    Vymodule *top = scene ? scene->topModule : nullptr;
+    if (!top)
+        return count;
+    if (top->propertyValue(QStringLiteral("Type")) == QLatin1String("constrain")) {
+        scene->checkConstraintWires(top, &count);
+        return count;
+    }
+    // The first family that finds errors ends the check: wires are judged
+    // only once the names are sound, and so on.
+    using Family = void (Scene::*)(Vymodule *, int *);
+    for (Family family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkTestbench, &Scene::checkFunctions}) {
+        if (count > 0)
+            break;
+        (scene->*family)(top, &count);
+    }
+    return count;
 }
 
 void Graph::removeFirstSelected()
 {
+    if (QGraphicsItem *item = firstSelected(scene))
+        scene->removeObject(item);
+    viewport()->update();
 }
 
 void Graph::dragEnterEvent(QDragEnterEvent *event)
@@ -73,7 +205,23 @@ void Graph::dragEnterEvent(QDragEnterEvent *event)
 
 void Graph::dropEvent(QDropEvent *event)
 {
-    Q_UNUSED(event);
+    const QMimeData *data = event->mimeData();
+    Tab *tab = qobject_cast<Tab *>(scene->parent());
+    const QList<QUrl> urls = data->urls();
+    QStringList dropped;
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        dropped << path << url.toString();
+        if (!path.isEmpty() && tab && isDesignFileName(path))
+            tab->openFile(path);
+    }
+    // Qt and file managers give a dropped file's name as plain text too;
+    // only a text of its own is a library item.
+    const QString text = data->hasFormat(QStringLiteral("text/plain")) ? data->text() : QString();
+    if (!dropped.contains(text.trimmed()) && isDesignFileName(text) && scene->topModule) {
+        const QPointF at = scene->topModule->mapFromScene(mapToScene(event->pos()));
+        scene->addObject(text, scene->topModule, at.x(), at.y());
+    }
 }
 
 void Graph::wheelEvent(QWheelEvent *event)
@@ -83,11 +231,33 @@ void Graph::wheelEvent(QWheelEvent *event)
 
 bool Graph::viewportEvent(QEvent *event)
 {
-    return QGraphicsView::viewportEvent(event);
+    const QEvent::Type kind = event->type();
+    if (kind != QEvent::TouchBegin && kind != QEvent::TouchUpdate && kind != QEvent::TouchEnd)
+        return QGraphicsView::viewportEvent(event);
+    auto *touch = static_cast<QTouchEvent *>(event);
+    touch->accept();
+    const QList<QTouchEvent::TouchPoint> points = touch->touchPoints();
+    if (points.size() != 2)
+        return true;
+    const double start = QLineF(points.at(0).startPos(), points.at(1).startPos()).length();
+    const double now = QLineF(points.at(0).pos(), points.at(1).pos()).length();
+    // Fingers that start together give no ratio; a scale of 0 or infinity
+    // would break the view's painting.
+    if (start < 1.0)
+        return true;
+    double ratio = now / start;
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return true;
+    if (touch->touchPointStates() & Qt::TouchPointReleased) {
+        zoomFactor *= float(ratio);
+        ratio = 1;
+    }
+    setTransform(QTransform::fromScale(zoomFactor * ratio, zoomFactor * ratio));
+    return true;
 }
 
 bool Graph::askPrinter(QPrinter *printer)
 {
-    Q_UNUSED(printer);
-    return false;
+    QPrintDialog dialog(printer);
+    return dialog.exec() == QDialog::Accepted;
 }

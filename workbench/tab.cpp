@@ -1,18 +1,52 @@
 #include "tab.h"
 
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFile>
 #include <QFont>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QTextStream>
+#include <QUrl>
 
 #include "codeeditor.h"
 #include "design.h"
+#include "designdocument.h"
+#include "fpgadialog.h"
+#include "globals.h"
 #include "graph.h"
+#include "newdialog.h"
+#include "platform.h"
 #include "scene.h"
 #include "snapshot.h"
+#include "textsplitter.h"
+#include "verilog.h"
 #include "vymodule.h"
+#include "vyport.h"
+#include "vywire.h"
 #include "waveviewer.h"
+
+namespace {
+// The console runs a text that begins with "<" as a command line. Names and
+// paths typed into a design end up in messages, so no message may start one:
+// only sendCommandLine sends such a text.
+QString consoleText(const QString &text)
+{
+    return text.startsWith(QLatin1Char('<')) ? QLatin1Char(' ') + text : text;
+}
+} // namespace
+
+QString Tab::fileSuffix(const QString &path)
+{
+    TextSplitter splitter(QStringLiteral("./\\"));
+    splitter.split(path);
+    return splitter.part(splitter.count() - 1).toLower();
+}
 
 Tab::Tab(QWidget *parent)
     : QTabWidget(parent)
@@ -30,16 +64,27 @@ Tab::Tab(QWidget *parent)
     Q_ASSERT(closing && current);
     Q_UNUSED(closing);
     Q_UNUSED(current);
-    newDesign(tr("module") + QString::number(designs.size() + 1));
+    const QString first = tr("module") + QString::number(designs.size() + 1);
+    newDesign(first);
+    if (Design *design = currentDesign())
+        design->graph->scene->topModule->setName(first);
     codeWindow = new CodeEditor(nullptr);
+    update();
     setMovable(false);
 }
 
 Tab::~Tab()
 {
     blockSignals(true);
-    while (!designs.isEmpty())
-        delete designs.takeFirst();
+    while (!designs.isEmpty()) {
+        Design *design = designs.takeFirst();
+        Scene *scene = design->graph->scene;
+        // A view goes before its scene, and neither may call back into us.
+        design->blockSignals(true);
+        scene->blockSignals(true);
+        delete design;
+        delete scene;
+    }
     delete snapshotWindow;
     delete codeWindow;
     delete waveViewer;
@@ -58,82 +103,640 @@ void Tab::sendButton(const QString &cmd)
 
 bool Tab::openFile(const QString &path)
 {
-    Q_UNUSED(path);
-    return false;
+    QString file = path;
+    if (file.isEmpty())
+        file = askOpenFileName(tr("Open File"), projectDir.absolutePath(),
+                               tr("Vyrex Files(*.model *.test *.const *vcd)"));
+    if (!file.isEmpty())
+        file = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QFileInfo info(file);
+    if (file.isEmpty() || !info.exists()) {
+        message(tr("File: ") + file + tr(" is not exist."));
+        return false;
+    }
+
+    for (int i = designs.size() - 1; i >= 0; --i) {
+        if (designs.at(i)->filePath == file) {
+            setCurrentIndex(i);
+            projectDir.setPath(info.absolutePath());
+            update();
+            return true;
+        }
+    }
+
+    // Nothing is added or moved until the file reads as a design.
+    DesignDocument document;
+    if (!document.open(file)) {
+        message(document.errorString(), -2);
+        return false;
+    }
+    const QString root = document.element.tagName();
+    if (root.compare(QStringLiteral("Module"), Qt::CaseInsensitive) != 0) {
+        message(tr("File: ") + file + tr(" is not a design file: its root element is \"") + root
+                    + tr("\", not \"Module\"."),
+                -2);
+        return false;
+    }
+    document.readModule(nullptr, document.element);
+    Vymodule *top = qgraphicsitem_cast<Vymodule *>(document.root);
+
+    Design *design = new Design(nullptr, this);
+    designs.append(design);
+    addTab(design, top->name());
+    setCurrentWidget(design);
+    design->graph->scene->setTopModule(top);
+    design->filePath = file;
+    connectScene(design);
+    projectDir.setPath(info.absolutePath());
+    Q_EMIT send_tool(file);
+    design->zoom(1.0);
+    update();
+    return true;
 }
 
 void Tab::newDesign(const QString &name)
 {
+    appLog << QStringLiteral("new ") + name + QStringLiteral(";");
+    QString moduleName = name;
+    QString type = QStringLiteral("module");
+    int inputs = 0;
+    int outputs = 0;
+    int inouts = 0;
+    if (moduleName.isEmpty()) {
+        bool accepted = false;
+        NewDialog dialog(QString(), &accepted);
+        dialog.exec();
+        if (!accepted)
+            return;
+        moduleName = dialog.moduleName();
+        type = dialog.moduleType();
+        inputs = dialog.inputCount();
+        outputs = dialog.outputCount();
+        inouts = dialog.inoutCount();
+    }
+
     Design *design = new Design(nullptr, this);
     designs.append(design);
-    addTab(design, name);
-    design->graph->scene->topModule->setName(name);
+    Vymodule *top = design->graph->scene->topModule;
+    top->setPropertyValue(QStringLiteral("Type"), type.toLower());
+    const QString title = moduleName.isEmpty() ? tr("module") + QString::number(designs.size()) : moduleName;
+    addTab(design, title);
+    // The mark stays until the first Save As names the design after its file.
+    top->setName(title + QStringLiteral("[*]"));
     setCurrentWidget(design);
+    connectScene(design);
+
+    struct Pass {
+        int count;
+        const char *inout;
+        QString side;
+    };
+    const Pass passes[] = {{inputs, "input", tr("left")},
+                           {outputs, "output", tr("right")},
+                           {inouts, "inout", tr("right")}};
+    for (const Pass &pass : passes) {
+        for (int i = 0; i < pass.count; ++i) {
+            auto *port = new Vyport(QString(), top);
+            port->setPropertyValue(QStringLiteral("Inout"), QString::fromLatin1(pass.inout));
+            port->side = pass.side;
+            const QString colour = Scene::portColour(top, top->ports.size());
+            if (!colour.isEmpty())
+                port->setPropertyValue(QStringLiteral("Color"), colour);
+        }
+    }
+    top->arrangePorts();
+    design->zoom(1.0);
+    update();
+}
+
+void Tab::connectScene(Design *design)
+{
     const bool model = connect(design->graph->scene, SIGNAL(selectedModel(QStandardItemModel*)), this,
                                SLOT(changeModel(QStandardItemModel*)));
     const bool test = connect(design->graph->scene, SIGNAL(create_test_clicked()), this, SLOT(createTest()));
     Q_ASSERT(model && test);
     Q_UNUSED(model);
     Q_UNUSED(test);
-    design->zoom(1.0);
 }
+
+namespace {
+// The design-file suffix and save-dialog filter of a Type; both empty for a
+// Type that has no file kind.
+struct FileKind {
+    QString suffix;
+    QString filter;
+};
+
+FileKind fileKindOf(const QString &type)
+{
+    if (type == Tab::tr("module") || type == Tab::tr("model"))
+        return {QStringLiteral(".model"), Tab::tr("Model File(*.model)")};
+    if (type == Tab::tr("testbench"))
+        return {QStringLiteral(".test"), Tab::tr("Testbench(*.test)")};
+    if (type == Tab::tr("constrain"))
+        return {QStringLiteral(".const"), Tab::tr("Constrain(*.const)")};
+    return {};
+}
+
+// The file name without its suffix (without its last extension when it
+// has another one). Only the file name counts: folders may hold dots.
+QString baseOf(const QString &path, const QString &suffix)
+{
+    const QString file = QFileInfo(path).fileName();
+    if (!suffix.isEmpty() && file.endsWith(suffix))
+        return file.left(file.size() - suffix.size());
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? file : file.left(dot);
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
 
 bool Tab::save()
 {
-    return false;
+    Design *design = currentDesign();
+    if (!design)
+        return false;
+    if (design->filePath.isEmpty())
+        return saveAs(QString());
+    Vymodule *top = design->graph->scene->topModule;
+    if (!top)
+        return false;
+    const FileKind kind = fileKindOf(top->propertyValue(QStringLiteral("Type")));
+    // The file keeps the File value the block had before this save.
+    if (!design->save())
+        return false;
+    const QString base = baseOf(design->filePath, kind.suffix);
+    setTabText(currentIndex(), base);
+    top->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + base + kind.suffix);
+    Q_EMIT send_tool(design->filePath);
+    return true;
 }
 
 bool Tab::saveAs(const QString &name)
 {
-    Q_UNUSED(name);
-    return false;
+    Design *design = currentDesign();
+    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    if (!top)
+        return false;
+    const FileKind kind = fileKindOf(top->propertyValue(QStringLiteral("Type")));
+    QString path = name;
+    if (path.isEmpty() && !kind.suffix.isEmpty())
+        path = askSaveFileName(tr("Save File"), projectDir.absolutePath(), kind.filter);
+    if (path.isEmpty()) {
+        message(tr("File is not chosen!"));
+        return false;
+    }
+    if (!QFileInfo(path).fileName().endsWith(kind.suffix))
+        path += kind.suffix;
+    path = cleanAbsolute(path);
+
+    // The base becomes the module name, a file name of the generator and a
+    // word of the compile command line.
+    const QString base = baseOf(path, kind.suffix);
+    static const QStringList reserved = {QStringLiteral("not"),   QStringLiteral("and"),  QStringLiteral("or"),
+                                         QStringLiteral("xor"),   QStringLiteral("nand"), QStringLiteral("nor"),
+                                         QStringLiteral("input"), QStringLiteral("output"), QStringLiteral("wire"),
+                                         QStringLiteral("reg")};
+    const QString retry = QStringLiteral("Please resave the module with other name.");
+    if (reserved.contains(base.toLower()) || isVerilogKeyword(base)) {
+        message(QLatin1Char('"') + base + QLatin1Char('"')
+                    + QStringLiteral(" is reserved key word, you can not name the file using keywords."),
+                1, retry);
+        return false;
+    }
+    if (!isVerilogIdentifier(base)) {
+        message(QLatin1Char('"') + base + QLatin1Char('"')
+                    + tr(" is not a Verilog identifier, you can not name the file with it."),
+                1, retry);
+        return false;
+    }
+    // Two tabs on one file would overwrite each other's edits.
+    for (const Design *other : qAsConst(designs)) {
+        if (other != design && cleanAbsolute(other->filePath) == path) {
+            message(tr("File: ") + path + tr(" is open in another tab; close it there or choose another name."), -2);
+            return false;
+        }
+    }
+
+    const QString oldName = top->name();
+    const QString oldFile = top->propertyValue(QStringLiteral("File"));
+    const QString oldPath = design->filePath;
+    // Wires drawn from a top port were named after the old Name.
+    QList<QPair<Vywire *, QString>> renamed;
+    for (Vywire *wire : qAsConst(top->wires)) {
+        for (Vyport *end : {wire->fromPort, wire->toPort}) {
+            if (end && end->block() == top && wire->name() == oldName + QLatin1Char('_') + end->name()) {
+                renamed.append({wire, wire->name()});
+                wire->setPropertyValueAt(Vywire::NameRow, base + QLatin1Char('_') + end->name());
+                break;
+            }
+        }
+    }
+    top->setName(base);
+    top->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + base + kind.suffix);
+    design->filePath = path;
+    if (!design->save()) {
+        top->setName(oldName);
+        top->setPropertyValue(QStringLiteral("File"), oldFile);
+        design->filePath = oldPath;
+        for (const QPair<Vywire *, QString> &wire : qAsConst(renamed))
+            wire.first->setPropertyValueAt(Vywire::NameRow, wire.second);
+        return false;
+    }
+    setTabText(currentIndex(), base);
+    Q_EMIT send_tool(path);
+    projectDir.setPath(QFileInfo(path).absolutePath());
+    return true;
+}
+
+namespace {
+// Where the top block of a design is generated from: a library page of its
+// own for the duration of one generation, so that the design just saved is
+// read from its file whatever "Current" names; child references resolve as
+// they always do.
+class DesignPage
+{
+public:
+    explicit DesignPage(const QString &filePath)
+        : page(QStringLiteral("Design"))
+    {
+        while (libraryMap.contains(page))
+            page += QLatin1Char('_');
+        const QFileInfo info(filePath);
+        libraryMap.insert(page, info.absolutePath());
+        reference = page + QLatin1Char('/') + info.fileName();
+    }
+    ~DesignPage() { libraryMap.remove(page); }
+    DesignPage(const DesignPage &) = delete;
+    DesignPage &operator=(const DesignPage &) = delete;
+
+    QString page;
+    QString reference;
+};
+
+// The file names of the two source lists; a module of either name would be
+// overwritten by them.
+const QStringList &listNames()
+{
+    static const QStringList names = {QStringLiteral("filelist"), QStringLiteral("fpgafiles")};
+    return names;
+}
+
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// A word of a command line in double quotes; the callers have made sure
+// that it holds none itself.
+QString quoted(const QString &word)
+{
+    return QLatin1Char('"') + word + QLatin1Char('"');
+}
+} // namespace
+
+Vymodule *Tab::buildTarget()
+{
+    Design *design = currentDesign();
+    if (!design || !design->graph->scene->topModule) {
+        message(tr("there is no design to build, please open one first."), -2);
+        return nullptr;
+    }
+    // A design that is not on disk as drawn would be built from an old file.
+    if (!save())
+        return nullptr;
+    Vymodule *top = design->graph->scene->topModule;
+    if (!top || design->graph->check() != 0)
+        return nullptr;
+    return top;
+}
+
+bool Tab::commandWordsValid(Vymodule *top)
+{
+    const QString name = top->name();
+    if (!isVerilogIdentifier(name)) {
+        message(tr("the design name \"") + name
+                    + tr("\" is not a Verilog identifier: it names the module, its files and the simulation."),
+                -2, tr("Please use a letter or \"_\", then letters, digits, \"_\" or \"$\", and no Verilog keyword."));
+        return false;
+    }
+    if (listNames().contains(name)) {
+        message(tr("the design name \"") + name + tr("\" is the name of a source list in the verilog folder."), -2,
+                tr("Please rename the design."));
+        return false;
+    }
+    const QString folder = projectDir.absolutePath();
+    if (folder.contains(QLatin1Char('"')) || holdsLineBreak(folder)) {
+        message(tr("the project folder ") + folder
+                    + tr(" holds a double quote or a line break, the compiler can not be given its files."),
+                -2, tr("Please save the project in another folder."));
+        return false;
+    }
+    return true;
+}
+
+bool Tab::prepareVerilogDir(const QString &path)
+{
+    message(tr("Generating code:"));
+    QDir dir(path);
+    message(dir.absolutePath());
+    if (!dir.exists()) {
+        if (QDir().mkdir(dir.absolutePath()))
+            return true;
+        message(tr("can not create the folder ") + dir.absolutePath() + tr(", nothing was compiled."), -2);
+        return false;
+    }
+    const QFileInfoList entries = dir.entryInfoList(QDir::NoDotAndDotDot | QDir::System | QDir::Hidden
+                                                        | QDir::AllDirs | QDir::Files,
+                                                    QDir::DirsFirst);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir())
+            continue;
+        // A file left behind would be compiled with the new ones.
+        if (!QFile::remove(entry.absoluteFilePath())) {
+            message(tr("can not delete ") + entry.absoluteFilePath() + tr(", nothing was compiled."), -2);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Tab::includeEntries(Vymodule *top, QStringList *entries)
+{
+    TextSplitter splitter(QStringLiteral(",;"));
+    splitter.split(top->propertyValue(tr("Include")));
+    for (const QString &piece : splitter.parts()) {
+        const QString entry = piece.trimmed();
+        if (entry.isEmpty())
+            continue;
+        // Each entry is one line of the compiler's command file and one
+        // quoted include directive.
+        if (holdsLineBreak(entry) || entry.contains(QLatin1Char('"'))) {
+            message(tr("the Include entry \"") + entry
+                        + tr("\" holds a line break or a double quote; nothing was compiled."),
+                    -2);
+            return false;
+        }
+        entries->append(entry);
+    }
+    return true;
+}
+
+bool Tab::writeSourceLists(const QStringList &entries, const QString &folder)
+{
+    const QString verilogDir = folder + QStringLiteral("/verilog");
+    const QStringList sources =
+        QDir(verilogDir).entryList({QStringLiteral("*.v")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString &list : listNames()) {
+        if (sources.contains(list + QStringLiteral(".v"))) {
+            message(tr("a model generated ") + verilogDir + QLatin1Char('/') + list
+                        + tr(".v, which the source list would overwrite; nothing was compiled."),
+                    -2, tr("Please rename that model."));
+            return false;
+        }
+    }
+
+    QStringList paths;
+    for (const QString &entry : entries)
+        paths << folder + QLatin1Char('/') + entry;
+    for (const QString &source : sources)
+        paths << folder + QStringLiteral("/verilog/") + source;
+
+    QString fileList;
+    QString fpgaFiles;
+    for (const QString &path : qAsConst(paths)) {
+        fileList += path + QLatin1Char('\n');
+        fpgaFiles += QStringLiteral("`include \"") + path + QStringLiteral("\"\n");
+    }
+    const QPair<QString, QString> lists[] = {{verilogDir + QStringLiteral("/filelist.v"), fileList},
+                                             {verilogDir + QStringLiteral("/fpgafiles.vf"), fpgaFiles}};
+    for (const auto &list : lists) {
+        QFile file(list.first);
+        bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (written) {
+            QTextStream out(&file);
+            out << list.second << Qt::endl;
+            written = out.status() == QTextStream::Ok;
+        }
+        if (!written) {
+            message(tr("can not write ") + list.first + tr(", nothing was compiled."), -2);
+            return false;
+        }
+    }
+    return true;
+}
+
+void Tab::replaceWaveViewer()
+{
+    // Only one viewer at a time; the old one goes with all it shows.
+    if (waveViewer) {
+        waveViewer->blockSignals(true);
+        waveViewer->hide();
+        waveViewer->deleteLater();
+    }
+    waveViewer = new WaveViewer(this);
 }
 
 void Tab::openWave(const QString &path)
 {
-    Q_UNUSED(path);
+    replaceWaveViewer();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        waveViewer->open(path);
+        waveViewer->show();
+        return;
+    }
+    message(QStringLiteral("Warning: there is no waveform. "));
+    Design *design = currentDesign();
+    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    if (!top)
+        return;
+    if (top->propertyValue(QStringLiteral("Type")) == tr("testbench"))
+        message(QStringLiteral("Please make sure that you have pressed the \"Run\" button first."));
+    else
+        message(QStringLiteral("Warning:") + top->name()
+                + QStringLiteral(" is not testbech, so there will be no waveform generated. If you want to see the "
+                                 "waveform, make sure you have the \"Type\" changed to \"testbench\""));
 }
 
 void Tab::compile()
 {
+    Design *design = currentDesign();
+    Vymodule *top = buildTarget();
+    if (!top)
+        return;
+    const QString folder = projectDir.absolutePath();
+    Verilog verilog;
+    const bool relayed = connect(&verilog, SIGNAL(send(QString)), this, SLOT(resend(QString)));
+    Q_ASSERT(relayed);
+    Q_UNUSED(relayed);
+
+    if (top->propertyValue(QStringLiteral("Type")) == QLatin1String("constrain")) {
+        const QString constrainDir = folder + QStringLiteral("/constrain");
+        if (!QDir(constrainDir).exists())
+            QDir().mkdir(constrainDir);
+        if (verilog.writeConstraintFile(top))
+            message(QStringLiteral("Generate constrain file complete!"));
+        else
+            message(tr("the constraint file of ") + top->name() + tr(" was not written."), -2);
+        return;
+    }
+
+    // Everything that can refuse the command is asked before the last build
+    // is deleted.
+    if (top->propertyValue(QStringLiteral("File")).isEmpty() || design->filePath.isEmpty()) {
+        message(tr("Error: please save your current project first. "));
+        return;
+    }
+    QStringList entries;
+    if (!commandWordsValid(top) || !includeEntries(top, &entries))
+        return;
+    if (!prepareVerilogDir(folder + QStringLiteral("/verilog")))
+        return;
+    // A failed compile must not leave the last simulation to be run.
+    const QString simulation = folder + QLatin1Char('/') + top->name() + QStringLiteral(".vvp");
+    if (QFileInfo::exists(simulation) && !QFile::remove(simulation)) {
+        message(tr("can not delete ") + simulation + tr(", nothing was compiled."), -2);
+        return;
+    }
+    bool generated = false;
+    {
+        const DesignPage page(design->filePath);
+        generated = verilog.generateFile(page.reference);
+    }
+    if (!generated) {
+        message(tr("the Verilog files of ") + top->name() + tr(" were not all generated, nothing was compiled."), -2);
+        return;
+    }
+    if (!writeSourceLists(entries, folder))
+        return;
+    sendCommandLine(QStringLiteral("<bin/iverilog -o ") + quoted(simulation) + QStringLiteral(" -f")
+                    + quoted(folder + QStringLiteral("/verilog/filelist.v")));
 }
 
 void Tab::run()
 {
+    Vymodule *top = buildTarget();
+    if (!top)
+        return;
+    if (top->propertyValue(QStringLiteral("Type")) != tr("testbench")) {
+        message(QStringLiteral("Warning:") + top->name()
+                + QStringLiteral(" is not testbech, so there is no waveform generated. If you want to see the "
+                                 "waveform, make sure you have the \"Type\" changed to \"testbench\""));
+        return;
+    }
+    if (!commandWordsValid(top))
+        return;
+    sendCommandLine(QStringLiteral("<bin/vvp ")
+                    + quoted(projectDir.absolutePath() + QLatin1Char('/') + top->name() + QStringLiteral(".vvp")));
 }
 
 void Tab::showWave()
 {
+    replaceWaveViewer();
+    Design *design = currentDesign();
+    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    if (!top) {
+        message(tr("which project do you want to see the waveform?"));
+        return;
+    }
+    const QString path = projectDir.absolutePath() + QLatin1Char('/') + top->name() + QStringLiteral(".vcd");
+    if (QFileInfo(path).isFile()) {
+        waveViewer->open(path);
+        waveViewer->show();
+    } else {
+        message(tr("Please run the project first to get the waveform."));
+    }
 }
 
 void Tab::showWaveViewer()
 {
+    replaceWaveViewer();
+    waveViewer->show();
 }
 
 void Tab::codeView()
 {
+    Design *design = currentDesign();
+    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    if (!top)
+        return;
+    Verilog verilog;
+    const QString text = top->propertyValue(QStringLiteral("Type")) != QLatin1String("constrain")
+                             ? verilog.moduleText(top)
+                             : verilog.constraintText(top) + top->propertyValue(QStringLiteral("Code"));
+    codeWindow->setPlainText(text);
+    codeWindow->setReadOnly(true);
+    codeWindow->setMinimumSize(800, 600);
+    codeWindow->show();
 }
 
 void Tab::snapshot()
 {
+    appLog << QStringLiteral("snapshot;");
+    snapshotWindow->show();
 }
 
 void Tab::message(QString str, int level, QString suggestion)
 {
-    Q_UNUSED(level);
-    Q_UNUSED(suggestion);
-    Q_EMIT send_msg(str);
+    QString text;
+    switch (level) {
+    case 0:
+        text = str;
+        break;
+    case -1:
+        text = tr("Warning: ") + str;
+        break;
+    case -2:
+        text = tr("Error: ") + str;
+        break;
+    case -3:
+        text = tr("Fatal error: ") + str;
+        break;
+    default:
+        text = tr("Error ") + QString::number(level) + QLatin1Char(':') + str;
+        break;
+    }
+    if (!suggestion.isEmpty())
+        text += QStringLiteral("\n\t") + suggestion;
+    Q_EMIT send_msg(consoleText(text));
 }
 
 void Tab::scene_change(int i)
 {
-    Q_UNUSED(i);
+    if (i >= 0 && i < designs.size()) {
+        Design *design = designs.at(i);
+        design->graph->scene->changeModel();
+        Q_EMIT send_tool(design->filePath.isEmpty() ? QString() : design->filePath);
+    } else {
+        Q_EMIT selectedModel(nullptr);
+    }
+    sendButton(tr("Select"));
 }
 
 bool Tab::close_tab(int i)
 {
-    Q_UNUSED(i);
-    return false;
+    if (i < 0 || i >= designs.size())
+        return false;
+    Design *design = designs.at(i);
+    // A design that could not be written stays open; save() has told why.
+    if (!design->save())
+        return false;
+    Scene *scene = design->graph->scene;
+    if (Scene::clickConnectPort && Scene::clickConnectPort->scene() == scene)
+        Scene::clickConnectPort = nullptr;
+    // The list goes first, so the scene_change of the removal finds the
+    // list and the tabs in step.
+    designs.removeAt(i);
+    removeTab(i);
+    design->blockSignals(true);
+    scene->blockSignals(true);
+    design->deleteLater();
+    scene->deleteLater();
+    return true;
 }
 
 void Tab::changeModel(QStandardItemModel *model)
@@ -143,16 +746,189 @@ void Tab::changeModel(QStandardItemModel *model)
 
 void Tab::recieve_tool(QString file)
 {
-    Q_UNUSED(file);
+    // The whole rest is the path: paths may hold blanks.
+    const QString command = QStringLiteral("open");
+    if (file == command)
+        openFile(QString());
+    else if (file.startsWith(command + QLatin1Char(' ')))
+        openFile(file.mid(command.size() + 1));
+    else
+        pendingModel = file;
 }
 
 void Tab::createTest()
 {
+    Design *design = currentDesign();
+    Vymodule *source = design ? design->graph->scene->topModule : nullptr;
+    if (!source || source->propertyValue(QStringLiteral("Type")) != QLatin1String("module"))
+        return;
+    const QList<Vyport *> ports = source->realPorts();
+    const int before = designs.size();
+    newDesign(source->name() + QStringLiteral("_test"));
+    Design *bench = currentDesign();
+    if (designs.size() == before || !bench)
+        return;
+    Vymodule *top = bench->graph->scene->topModule;
+    top->setPropertyValue(QStringLiteral("Type"), tr("testbench"));
+    for (Vyport *from : ports) {
+        auto *port = new Vyport(QString(), top);
+        port->copyFrom(from);
+        const QString inout = port->propertyValue(QStringLiteral("Inout"));
+        if (inout == QLatin1String("input")) {
+            port->setPropertyValue(QStringLiteral("Datatype"), QStringLiteral("reg"));
+            port->side = tr("left");
+        } else if (inout == QLatin1String("output")) {
+            port->setPropertyValue(QStringLiteral("Datatype"), QStringLiteral("wire"));
+            port->side = tr("right");
+        }
+    }
+    top->arrangePorts();
+    top->update();
+    update();
 }
+
+namespace {
+// A configured web address, or an empty URL when none is set or it is no
+// http(s) page: the desktop would open a file or program address as well.
+QUrl webPage(const QString &key)
+{
+    const QUrl url(Platform::webAddress(key).trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+// A link to the page of a web-address setting; the bare label without one.
+QString aboutLink(const QString &key, const QString &label)
+{
+    const QUrl url = webPage(key);
+    if (url.isEmpty())
+        return label.toHtmlEscaped();
+    return QStringLiteral("<a href=\"") + url.toString(QUrl::FullyEncoded).toHtmlEscaped() + QStringLiteral("\">")
+           + label.toHtmlEscaped() + QStringLiteral("</a>");
+}
+
+void showAbout(Tab *tab)
+{
+    const QString text = Tab::tr("Version :") + QStringLiteral("3.5.5") + QStringLiteral("<br>")
+                         + Tab::tr("Compiler: ") + aboutLink(QStringLiteral("compiler"), Tab::tr("Icarus Verilog"))
+                         + QStringLiteral("<br>") + Tab::tr("This software is based on") + QLatin1Char(' ')
+                         + aboutLink(QStringLiteral("toolkit"), Tab::tr("QT")) + Tab::tr(".");
+    QMessageBox::about(tab, Tab::tr("About Vyrex"), text);
+}
+
+void openHelp(Tab *tab)
+{
+    const QString address = Platform::webAddress(QStringLiteral("help"));
+    if (address.trimmed().isEmpty()) {
+        tab->message(Tab::tr("No help page address is set, so no help page was opened."));
+        return;
+    }
+    const QUrl url = webPage(QStringLiteral("help"));
+    if (url.isEmpty()) {
+        tab->message(Tab::tr("The help page address ") + address + Tab::tr(" is not a web page, it was not opened."));
+        return;
+    }
+    QDesktopServices::openUrl(url);
+}
+
+void chooseFpgaTool()
+{
+    bool saved = false;
+    FPGADialog dialog(fpgaVendor, fpgaSoftware, &saved);
+    dialog.exec();
+    // Vendor and tool change together: a vendor with the other vendor's
+    // tool gives constraint text without pin lines.
+    if (saved) {
+        fpgaVendor = dialog.vendor();
+        fpgaSoftware = dialog.software();
+    }
+}
+
+// Docks belong to the main window, which names them; a bare document area
+// has none and shows nothing.
+void showDock(Tab *tab, const QString &name)
+{
+    if (auto *dock = tab->window()->findChild<QDockWidget *>(name))
+        dock->show();
+}
+
+void refreshBlocks(Design *design)
+{
+    Vymodule *top = design->graph->scene->topModule;
+    if (!top)
+        return;
+    top->refreshFromFile();
+    const QList<Vymodule *> children = top->modules;
+    for (Vymodule *child : children)
+        child->refreshFromFile();
+}
+} // namespace
 
 void Tab::recieve_button(QString button)
 {
     toolWord = button;
+
+    // OnDesign rows need an open design; with none they do nothing but say so.
+    enum Kind { Plain, OnDesign, Final };
+    struct Row {
+        const char *word;
+        Kind kind;
+        void (*act)(Tab *tab, Design *design);
+    };
+    static const Row rows[] = {
+        {QT_TR_NOOP("FPGA"), Plain, [](Tab *, Design *) { chooseFpgaTool(); }},
+        {QT_TR_NOOP("Zoomin"), OnDesign, [](Tab *, Design *d) { d->zoom(1.2); }},
+        {QT_TR_NOOP("Zoomout"), OnDesign, [](Tab *, Design *d) { d->zoom(0.8333333333333334); }},
+        {QT_TR_NOOP("Zoomfull"), OnDesign, [](Tab *, Design *d) { d->zoom(1.0); }},
+        {QT_TR_NOOP("New"), Plain, [](Tab *t, Design *) { t->newDesign(QString()); }},
+        {QT_TR_NOOP("Open"), Plain, [](Tab *t, Design *) { t->openFile(QString()); }},
+        {QT_TR_NOOP("Copy"), OnDesign,
+         [](Tab *, Design *d) { d->currentIndex() == 0 ? d->graph->copy() : d->editor->copy(); }},
+        {QT_TR_NOOP("Paste"), OnDesign,
+         [](Tab *, Design *d) { d->currentIndex() == 0 ? d->graph->paste() : d->editor->paste(); }},
+        {QT_TR_NOOP("Cut"), OnDesign,
+         [](Tab *, Design *d) { d->currentIndex() == 0 ? d->graph->cut() : d->editor->cut(); }},
+        {QT_TR_NOOP("Save"), OnDesign, [](Tab *t, Design *) { t->save(); }},
+        {QT_TR_NOOP("Print"), OnDesign,
+         [](Tab *, Design *d) {
+             if (d->currentIndex() == 0)
+                 d->graph->print();
+         }},
+        {QT_TR_NOOP("Saveas"), OnDesign, [](Tab *t, Design *) { t->saveAs(QString()); }},
+        {QT_TR_NOOP("Check"), OnDesign, [](Tab *, Design *d) { d->graph->check(); }},
+        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *, Design *d) { refreshBlocks(d); }},
+        {QT_TR_NOOP("Compile"), OnDesign, [](Tab *t, Design *) { t->compile(); }},
+        {QT_TR_NOOP("Run"), OnDesign, [](Tab *t, Design *) { t->run(); }},
+        {QT_TR_NOOP("Wave"), Plain, [](Tab *t, Design *) { t->showWave(); }},
+        {QT_TR_NOOP("Waveview"), Plain, [](Tab *t, Design *) { t->showWaveViewer(); }},
+        {QT_TR_NOOP("Codeview"), OnDesign, [](Tab *t, Design *) { t->codeView(); }},
+        {QT_TR_NOOP("Output"), Plain, [](Tab *t, Design *) { showDock(t, QStringLiteral("Output")); }},
+        {QT_TR_NOOP("Property"), Plain, [](Tab *t, Design *) { showDock(t, QStringLiteral("Property")); }},
+        {QT_TR_NOOP("Toolbox"), Plain, [](Tab *t, Design *) { showDock(t, QStringLiteral("ToolBox")); }},
+        {QT_TR_NOOP("Search"), Plain, [](Tab *t, Design *) { showDock(t, QStringLiteral("Search")); }},
+        {QT_TR_NOOP("Snapshot"), Plain, [](Tab *t, Design *) { t->snapshot(); }},
+        {QT_TR_NOOP("Help"), Plain, [](Tab *t, Design *) { openHelp(t); }},
+        {QT_TR_NOOP("About"), Plain, [](Tab *t, Design *) { showAbout(t); }},
+        {QT_TR_NOOP("Quit"), Final, [](Tab *, Design *) { QApplication::closeAllWindows(); }},
+    };
+
+    for (const Row &row : rows) {
+        if (button != tr(row.word))
+            continue;
+        Design *design = currentDesign();
+        if (row.kind == OnDesign && !design)
+            message(tr("There is no design open, so \"") + button + tr("\" did nothing."));
+        else
+            row.act(this, design);
+        // The menu answers with "Select", which runs this slot again before
+        // sendButton returns; nothing may follow it here.
+        if (row.kind != Final)
+            sendButton(tr("Select"));
+        return;
+    }
 }
 
 void Tab::change_dir(QString dir)
@@ -162,17 +938,25 @@ void Tab::change_dir(QString dir)
 
 void Tab::resend(QString str)
 {
-    Q_EMIT send_msg(str);
+    Q_EMIT send_msg(consoleText(str));
 }
 
 void Tab::dragEnterEvent(QDragEnterEvent *event)
 {
-    Q_UNUSED(event);
+    if (event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void Tab::dropEvent(QDropEvent *event)
 {
-    Q_UNUSED(event);
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl &url : urls) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && fileSuffix(path) == QLatin1String("model"))
+            openFile(path);
+    }
 }
 
 void Tab::sendCommandLine(const QString &line)

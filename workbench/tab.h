@@ -11,6 +11,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QStandardItemModel;
 class Snapshot;
+class Vymodule;
 class WaveViewer;
 
 // The document area: one tab per open design. It receives the action words,
@@ -29,6 +30,10 @@ public:
     // The design of the current tab, or null when no tab is current.
     Design *currentDesign() const;
     void sendButton(const QString &cmd);
+
+    // The last piece of a path cut at ".", "/" and "\\", lower-cased: what
+    // the drops tell design files by.
+    static QString fileSuffix(const QString &path);
 
     // Design commands. openFile, save and saveAs tell whether they succeeded.
     bool openFile(const QString &path);
@@ -78,9 +83,28 @@ protected:
     // console; every other message is kept from starting a process.
     void sendCommandLine(const QString &line);
 
+    // The two connections every design's scene gets from the document area.
+    void connectScene(Design *design);
+
     // Seams for the file dialogs, so that tests can answer them.
     virtual QString askOpenFileName(const QString &caption, const QString &folder, const QString &filter);
     virtual QString askSaveFileName(const QString &caption, const QString &folder, const QString &filter);
+
+private:
+    // Build commands: the folder of the generated Verilog emptied of its
+    // files (sub-folders stay) or created; false, reported, when it cannot be.
+    bool prepareVerilogDir(const QString &path);
+    // The saved, checked top block that Compile and Run work on, or null
+    // when the command ends here (the reason has been reported).
+    Vymodule *buildTarget();
+    // False, reported, when a Name or the project folder cannot go into a
+    // file name and a command line as they are.
+    bool commandWordsValid(Vymodule *top);
+    // The trimmed Include entries; false, reported, for one that cannot be
+    // a line of the source lists.
+    bool includeEntries(Vymodule *top, QStringList *entries);
+    bool writeSourceLists(const QStringList &entries, const QString &folder);
+    void replaceWaveViewer();
 };
 
 #endif

@@ -1,0 +1,653 @@
+#include <QtTest>
+
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include "codeeditor.h"
+#include "design.h"
+#include "designbuilder.h"
+#include "fpgasettings.h"
+#include "globals.h"
+#include "graph.h"
+#include "output.h"
+#include "platform.h"
+#include "scene.h"
+#include "snapshot.h"
+#include "tab.h"
+#include "textedit.h"
+#include "treeitem.h"
+#include "treewidget.h"
+#include "verilog.h"
+#include "waveviewer.h"
+#include "element.h"
+
+namespace {
+
+// A document area whose save dialog answers from the test.
+class TestTab : public Tab
+{
+public:
+    QString saveAnswer;
+
+protected:
+    QString askSaveFileName(const QString &, const QString &, const QString &) override { return saveAnswer; }
+};
+
+Vymodule *topOf(Tab &tab)
+{
+    Design *design = tab.currentDesign();
+    return design ? design->graph->scene->topModule : nullptr;
+}
+
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &call : spy)
+        list << call.value(0).toString();
+    return list;
+}
+
+QStringList commandLines(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QString &text : texts(spy)) {
+        if (text.startsWith('<'))
+            lines << text;
+    }
+    return lines;
+}
+
+QStringList errors(const QSignalSpy &spy)
+{
+    QStringList found;
+    for (const QString &text : texts(spy)) {
+        if (text.startsWith("Error") || text.startsWith("Fatal"))
+            found << text;
+    }
+    return found;
+}
+
+QString consoleText(Output &output)
+{
+    QStringList lines;
+    for (QTextBlock block = output.textEdit()->document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines.join('\n');
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<missing>");
+}
+
+bool writeText(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool waitForChild(Output &output)
+{
+    QProcess *child = output.childProcess();
+    QElapsedTimer timer;
+    timer.start();
+    while (child->state() != QProcess::NotRunning && timer.elapsed() < 60000)
+        QTest::qWait(20);
+    QTest::qWait(50);
+    return child->state() == QProcess::NotRunning;
+}
+
+void setTool(const QString &vendor, const QString &software)
+{
+    QString error;
+    QVERIFY2(FpgaSettings::write({{"Vendor:", vendor}, {"Software:", software}}, &error), qPrintable(error));
+}
+
+const char *const benchCode = "initial begin\n"
+                              "  a = 0; b = 0;\n"
+                              "  #10 a = 1;\n"
+                              "  #10 b = 1;\n"
+                              "  #10 $display(\"and2 gives %b\", y);\n"
+                              "  $finish;\n"
+                              "end";
+
+} // namespace
+
+class TestBuildCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void road();
+    void refusals_data();
+    void refusals();
+    void sourceLists_data();
+    void sourceLists();
+    void brokenCodeLeavesNoSimulation();
+    void designFromAnotherFolder();
+    void constrain_data();
+    void constrain();
+    void runOfModule();
+    void viewerCommands();
+    void codeViewOfModule();
+    void commandsWithoutTab();
+    void snapshotShows();
+
+private:
+    // and2 (a, b in; y out) saved as and2.model in the project folder.
+    void drawAnd2(TestTab &tab);
+    // Its test bench: the model placed and wired, the code given, saved as
+    // and2_test.test.
+    void benchOfAnd2(TestTab &tab, const QString &code);
+
+    QTemporaryDir *dir = nullptr;
+    QString project;
+};
+
+void TestBuildCommands::initTestCase()
+{
+    qRegisterMetaType<QStandardItemModel *>();
+    QVERIFY2(!QStandardPaths::findExecutable("iverilog").isEmpty(), "iverilog is needed on the PATH");
+    QVERIFY2(!QStandardPaths::findExecutable("vvp").isEmpty(), "vvp is needed on the PATH");
+}
+
+void TestBuildCommands::init()
+{
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    // A blank in the path: the command lines must keep each path whole.
+    project = dir->path() + "/my proj";
+    QVERIFY(QDir().mkpath(project));
+    projectDir = QDir(project);
+    libraryMap.clear();
+    libraryMap.insert("Current", project);
+    dataDir = Platform::dataDirectory();
+    QDir().mkpath(dataDir);
+    QFile::remove(FpgaSettings::filePath());
+    Scene::clickConnectPort = nullptr;
+}
+
+void TestBuildCommands::cleanup()
+{
+    QFile::remove(FpgaSettings::filePath());
+    libraryMap.clear();
+    delete dir;
+    dir = nullptr;
+}
+
+void TestBuildCommands::drawAnd2(TestTab &tab)
+{
+    Vymodule *top = topOf(tab);
+    QVERIFY(top);
+    makePort(top, "a", "input");
+    makePort(top, "b", "input");
+    makePort(top, "y", "output");
+    top->arrangePorts();
+    top->setPropertyValue("Code", "assign y = a & b;");
+    tab.saveAnswer = project + "/and2.model";
+    QVERIFY(tab.save());
+    QCOMPARE(top->name(), QString("and2"));
+    QCOMPARE(top->propertyValue("File"), QString("Current/and2.model"));
+}
+
+void TestBuildCommands::benchOfAnd2(TestTab &tab, const QString &code)
+{
+    tab.createTest();
+    Vymodule *bench = topOf(tab);
+    QVERIFY(bench);
+    QCOMPARE(bench->propertyValue("Type"), QString("testbench"));
+    Scene *scene = tab.currentDesign()->graph->scene;
+    scene->addObject("Current/and2.model", bench, 300, 200);
+    QCOMPARE(bench->modules.size(), 1);
+    Vymodule *model = bench->modules.first();
+    for (const char *name : {"a", "b"})
+        scene->connectPorts(bench->findPort(name), model->findPort(name));
+    scene->connectPorts(model->findPort("y"), bench->findPort("y"));
+    QCOMPARE(bench->wires.size(), 3);
+    bench->setPropertyValue("Code", code);
+    tab.saveAnswer = project + "/and2_test.test";
+    QVERIFY(tab.save());
+    QCOMPARE(bench->name(), QString("and2_test"));
+}
+
+// Draw, save, test bench, compile, run and look at the wave, all through
+// the real compiler and simulator.
+void TestBuildCommands::road()
+{
+    Output output;
+    TestTab tab;
+    QVERIFY(connect(&tab, SIGNAL(send_msg(QString)), &output, SLOT(recieve(QString))));
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    benchOfAnd2(tab, benchCode);
+    const QString verilogDir = project + "/verilog";
+    QVERIFY(QDir().mkpath(verilogDir));
+    QVERIFY(writeText(verilogDir + "/stale.v", "module stale;\nendmodule\n"));
+    QVERIFY(QDir().mkpath(verilogDir + "/keep"));
+    QVERIFY(writeText(verilogDir + "/keep/inside.v", "kept"));
+
+    sent.clear();
+    tab.compile();
+    QVERIFY(waitForChild(output));
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(errors(sent).join('\n')));
+    QCOMPARE(texts(sent).mid(0, 2), (QStringList{"Generating code:", verilogDir}));
+    const QStringList lines = commandLines(sent);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(QProcess::splitCommand(lines.first().mid(1)),
+             (QStringList{"bin/iverilog", "-o", project + "/and2_test.vvp", "-f" + verilogDir + "/filelist.v"}));
+    QCOMPARE(QDir(verilogDir).entryList(QDir::Files, QDir::Name),
+             (QStringList{"and2.v", "and2_test.v", "filelist.v", "fpgafiles.vf"}));
+    QCOMPARE(readText(verilogDir + "/keep/inside.v"), QString("kept"));
+    QCOMPARE(readText(verilogDir + "/filelist.v"),
+             verilogDir + "/and2.v\n" + verilogDir + "/and2_test.v\n\n");
+    QCOMPARE(readText(verilogDir + "/fpgafiles.vf"),
+             "`include \"" + verilogDir + "/and2.v\"\n`include \"" + verilogDir + "/and2_test.v\"\n\n");
+    QVERIFY2(QFileInfo(project + "/and2_test.vvp").isFile(),
+             qPrintable(consoleText(output) + "\n" + readText(verilogDir + "/and2_test.v")));
+
+    sent.clear();
+    tab.run();
+    QVERIFY(waitForChild(output));
+    QCOMPARE(commandLines(sent), QStringList{"<bin/vvp \"" + project + "/and2_test.vvp\""});
+    QCOMPARE(QProcess::splitCommand(commandLines(sent).first().mid(1)),
+             (QStringList{"bin/vvp", project + "/and2_test.vvp"}));
+    QVERIFY2(consoleText(output).contains("and2 gives 1"), qPrintable(consoleText(output)));
+    const QString vcd = project + "/and2_test.vcd";
+    QVERIFY(QFileInfo(vcd).isFile());
+
+    tab.showWave();
+    WaveViewer *viewer = tab.waveViewer;
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->fileName, vcd);
+    const QList<QTreeWidgetItem *> scopes =
+        viewer->tree->findItems("and2_test", Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(scopes.size(), 1);
+    QStringList names;
+    Element *y = nullptr;
+    for (int i = 0; i < scopes.first()->childCount(); ++i) {
+        QTreeWidgetItem *item = scopes.first()->child(i);
+        names << item->text(0);
+        if (item->text(0) == "y")
+            y = TreeItem::elementOf(item);
+    }
+    for (const char *name : {"a", "b", "y"})
+        QVERIFY2(names.contains(name), qPrintable(names.join(',')));
+    QVERIFY(y);
+    QCOMPARE(y->valueAt(15), QString("0"));
+    QCOMPARE(y->valueAt(25), QString("1"));
+
+    // Only the two command lines ever began with "<".
+    for (const QString &text : texts(sent))
+        QVERIFY2(!text.startsWith('<') || text.startsWith("<bin/"), qPrintable(text));
+}
+
+void TestBuildCommands::refusals_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<bool>("early");
+    QTest::newRow("save cancelled") << "cancel" << false << true;
+    QTest::newRow("save failing") << "unwritable design file" << false << true;
+    QTest::newRow("name with a blank") << "name:my design" << false << true;
+    QTest::newRow("name leaving the folder") << "name:../x" << false << true;
+    QTest::newRow("keyword as name") << "name:module" << false << true;
+    QTest::newRow("name of the source list") << "name:filelist" << false << true;
+    QTest::newRow("name of the include list") << "name:fpgafiles" << false << true;
+    QTest::newRow("quote in the project folder") << "quote" << false << true;
+    QTest::newRow("failing check") << "check" << false << true;
+    QTest::newRow("include with a line break") << "include" << false << true;
+    QTest::newRow("missing model") << "missing" << false << false;
+    QTest::newRow("folder in place of a file") << "folder" << false << false;
+    QTest::newRow("run: save cancelled") << "cancel" << true << true;
+    QTest::newRow("run: name adding an argument") << "name:t.vvp -m/x/evil" << true << true;
+    QTest::newRow("run: quote in the project folder") << "quote" << true << true;
+    QTest::newRow("run: failing check") << "check" << true << true;
+}
+
+// Every refusal reports an error and sends no command line; one found
+// before the verilog folder is touched leaves the last build there.
+void TestBuildCommands::refusals()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, run);
+    QFETCH(bool, early);
+
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    if (run)
+        benchOfAnd2(tab, benchCode);
+    Vymodule *top = topOf(tab);
+    Design *design = tab.currentDesign();
+
+    if (fault == "cancel") {
+        tab.newDesign("fresh");
+        tab.saveAnswer.clear();
+        if (run)
+            topOf(tab)->setPropertyValue("Type", "testbench");
+    } else if (fault == "unwritable design file") {
+        QVERIFY(QFile::remove(design->filePath));
+        QVERIFY(QDir().mkdir(design->filePath));
+    } else if (fault.startsWith("name:")) {
+        top->setName(fault.mid(5));
+    } else if (fault == "quote") {
+        const QString quoted = dir->path() + "/q\"uote";
+        QVERIFY(QDir().mkpath(quoted + "/verilog"));
+        QVERIFY(writeText(quoted + "/verilog/marker.v", "marker"));
+        tab.saveAnswer = quoted + (run ? "/and2_test.test" : "/and2.model");
+        QVERIFY(tab.saveAs(QString()));
+        QCOMPARE(projectDir.absolutePath(), quoted);
+    } else if (fault == "check") {
+        if (run)
+            top->setPropertyValue("Code", "initial a = 0;");
+        else
+            makePort(top, "a", "output");
+    } else if (fault == "include") {
+        top->setPropertyValue("Include", "inc.v, mo\nre.v");
+    } else if (fault == "missing") {
+        makeModel("gone1", top, "gone", "Current/gone.model");
+    } else if (fault == "folder") {
+        QVERIFY(QDir().mkpath(project + "/verilog/and2.v"));
+    }
+    const QString verilogDir = projectDir.absolutePath() + "/verilog";
+    QVERIFY(QDir().mkpath(verilogDir));
+    QVERIFY(writeText(verilogDir + "/marker.v", "marker"));
+    const QString simulation = projectDir.absolutePath() + "/and2.vvp";
+    QVERIFY(writeText(simulation, "old"));
+
+    sent.clear();
+    if (run)
+        tab.run();
+    else
+        tab.compile();
+    QVERIFY2(!errors(sent).isEmpty() || texts(sent).contains("File is not chosen!"),
+             qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent), QStringList());
+    if (early) {
+        QCOMPARE(readText(verilogDir + "/marker.v"), QString("marker"));
+        QVERIFY(!texts(sent).contains("Generating code:"));
+    } else {
+        QVERIFY(!QFile::exists(verilogDir + "/marker.v"));
+        QVERIFY(!QFile::exists(simulation));
+        QVERIFY(!QFile::exists(verilogDir + "/filelist.v"));
+    }
+}
+
+void TestBuildCommands::sourceLists_data()
+{
+    QTest::addColumn<QString>("include");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("empty") << "" << QStringList();
+    QTest::newRow("blank after the comma") << "inc.v, more.v" << QStringList{"inc.v", "more.v"};
+    QTest::newRow("two commas and a semicolon") << "a.v,,b.v;" << QStringList{"a.v", "b.v"};
+    QTest::newRow("only separators") << " , ; " << QStringList();
+    QTest::newRow("sub-folder with a blank") << "lib dir/x.v" << QStringList{"lib dir/x.v"};
+}
+
+// The Include entries come first, trimmed, then the generated files; the
+// FPGA list holds the same paths as include directives.
+void TestBuildCommands::sourceLists()
+{
+    QFETCH(QString, include);
+    QFETCH(QStringList, entries);
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    topOf(tab)->setPropertyValue("Include", include);
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(errors(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+
+    QStringList paths;
+    for (const QString &entry : entries)
+        paths << project + "/" + entry;
+    paths << project + "/verilog/and2.v";
+    QString list;
+    QString includes;
+    for (const QString &path : paths) {
+        list += path + "\n";
+        includes += "`include \"" + path + "\"\n";
+    }
+    QCOMPARE(readText(project + "/verilog/filelist.v"), list + "\n");
+    QCOMPARE(readText(project + "/verilog/fpgafiles.vf"), includes + "\n");
+}
+
+// A compile that fails leaves no simulation behind: Run then shows the
+// simulator's own complaint instead of simulating the old design.
+void TestBuildCommands::brokenCodeLeavesNoSimulation()
+{
+    Output output;
+    TestTab tab;
+    QVERIFY(connect(&tab, SIGNAL(send_msg(QString)), &output, SLOT(recieve(QString))));
+    drawAnd2(tab);
+    benchOfAnd2(tab, benchCode);
+    const QString simulation = project + "/and2_test.vvp";
+    tab.compile();
+    QVERIFY(waitForChild(output));
+    QVERIFY2(QFileInfo(simulation).isFile(), qPrintable(consoleText(output)));
+
+    topOf(tab)->setPropertyValue("Code", QString(benchCode).replace("a = 0;", "a = ;"));
+    tab.compile();
+    QVERIFY(waitForChild(output));
+    QVERIFY(!QFile::exists(simulation));
+
+    const int before = consoleText(output).size();
+    tab.run();
+    QVERIFY(waitForChild(output));
+    const QString shown = consoleText(output).mid(before);
+    QVERIFY2(shown.contains(simulation) && !shown.contains("and2 gives"), qPrintable(shown));
+}
+
+// A design opened from another folder is generated from its own file, not
+// from a namesake in the folder "Current" names.
+void TestBuildCommands::designFromAnotherFolder()
+{
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    const QString other = dir->path() + "/other";
+    QVERIFY(QDir().mkpath(other));
+    tab.saveAnswer = other + "/and2.model";
+    topOf(tab)->setPropertyValue("Code", "assign y = a | b;");
+    QVERIFY(tab.saveAs(QString()));
+    // The project folder follows the file; "Current" still names the old one,
+    // which holds the and-gate.
+    QCOMPARE(projectDir.absolutePath(), other);
+    QCOMPARE(libraryMap.value("Current"), project);
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    const QString text = readText(other + "/verilog/and2.v");
+    QVERIFY2(text.contains("a | b") && !text.contains("a & b"), qPrintable(text));
+    QCOMPARE(libraryMap.keys(), QStringList{"Current"});
+}
+
+void TestBuildCommands::constrain_data()
+{
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QString>("software");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("pinLine");
+    QTest::newRow("ISE") << "Xilinx" << "ISE" << "board" << "board.ucf" << "NET \"clk\" LOC = \"P12\" ;";
+    QTest::newRow("Vivado") << "Xilinx" << "Vivado" << "board" << "board.xdc"
+                            << "set_property PACKAGE_PIN P12 [get_ports clk]";
+    QTest::newRow("Quartus") << "Altera" << "Quartus" << "board" << "board.qsf"
+                             << "set_location_assignment PIN_P12 -to clk";
+    QTest::newRow("Xilinx with Quartus: no tool") << "Xilinx" << "Quartus" << "board" << "" << "";
+    QTest::newRow("name leaving the folder") << "Xilinx" << "Vivado" << "../pins" << ""
+                                             << "set_property PACKAGE_PIN P12 [get_ports clk]";
+}
+
+// A constrain design writes its pin file and says "complete!" only then;
+// Codeview shows the pin lines before any compile.
+void TestBuildCommands::constrain()
+{
+    QFETCH(QString, vendor);
+    QFETCH(QString, software);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(QString, pinLine);
+    setTool(vendor, software);
+
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    Vymodule *top = topOf(tab);
+    top->setPropertyValue("Type", "constrain");
+    Vymodule *chip = makeBlock("fpga", top);
+    Vyport *clk = makePort(chip, "clk", "input");
+    makeWire(makePort(top, "P12", "output"), clk);
+    top->setPropertyValue("Code", "# own lines");
+
+    tab.codeView();
+    const QString shown = tab.codeWindow->toPlainText();
+    if (!pinLine.isEmpty())
+        QVERIFY2(shown.contains(pinLine + "\n"), qPrintable(shown));
+    // The Code follows the generated text directly.
+    Verilog verilog;
+    QCOMPARE(shown, verilog.constraintText(top) + "# own lines");
+    QVERIFY(tab.codeWindow->isReadOnly());
+    QCOMPARE(tab.codeWindow->minimumSize(), QSize(800, 600));
+    tab.codeWindow->hide();
+
+    tab.saveAnswer = project + "/board.const";
+    QVERIFY(tab.save());
+    top->setName(name);
+    QVERIFY(QDir().mkpath(project + "/verilog"));
+    QVERIFY(writeText(project + "/verilog/marker.v", "marker"));
+    sent.clear();
+    tab.compile();
+    QCOMPARE(commandLines(sent), QStringList());
+    QVERIFY(QFileInfo(project + "/constrain").isDir());
+    QCOMPARE(readText(project + "/verilog/marker.v"), QString("marker"));
+    const QStringList written = QDir(project + "/constrain").entryList(QDir::Files);
+    if (file.isEmpty()) {
+        QCOMPARE(written, QStringList());
+        QVERIFY(!texts(sent).contains("Generate constrain file complete!"));
+        QVERIFY(!errors(sent).isEmpty());
+        QVERIFY(!QFile::exists(dir->path() + "/pins.xdc"));
+    } else {
+        QCOMPARE(written, QStringList{file});
+        QCOMPARE(texts(sent).last(), QString("Generate constrain file complete!"));
+        QVERIFY(errors(sent).isEmpty());
+        QVERIFY(readText(project + "/constrain/" + file).contains(pinLine + "\n"));
+    }
+}
+
+void TestBuildCommands::runOfModule()
+{
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    sent.clear();
+    tab.run();
+    QCOMPARE(texts(sent),
+             QStringList{"Warning:and2 is not testbech, so there is no waveform generated. If you want to see the "
+                         "waveform, make sure you have the \"Type\" changed to \"testbench\""});
+}
+
+// Each viewer command builds a new viewer; a missing dump is reported and
+// the new viewer stays hidden.
+void TestBuildCommands::viewerCommands()
+{
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    auto viewers = [&tab] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return tab.findChildren<WaveViewer *>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+
+    drawAnd2(tab);
+    sent.clear();
+    tab.showWave();
+    QCOMPARE(texts(sent), QStringList{"Please run the project first to get the waveform."});
+    QVERIFY(!tab.waveViewer->isVisible());
+
+    sent.clear();
+    tab.openWave(project + "/none.vcd");
+    QCOMPARE(texts(sent),
+             (QStringList{"Warning: there is no waveform. ",
+                          "Warning:and2 is not testbech, so there will be no waveform generated. If you want to see "
+                          "the waveform, make sure you have the \"Type\" changed to \"testbench\""}));
+    topOf(tab)->setPropertyValue("Type", "testbench");
+    sent.clear();
+    tab.openWave(project + "/none.vcd");
+    QCOMPARE(texts(sent), (QStringList{"Warning: there is no waveform. ",
+                                       "Please make sure that you have pressed the \"Run\" button first."}));
+
+    // A dump of its own: openWave shows it whatever the design.
+    const QString vcd = project + "/given.vcd";
+    QVERIFY(writeText(vcd, "$timescale 1ns $end\n$scope module tb $end\n$var wire 1 ! clk $end\n$upscope $end\n"
+                           "$enddefinitions $end\n#0\n0!\n#5\n1!\n"));
+    tab.openWave(vcd);
+    WaveViewer *shown = tab.waveViewer;
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->fileName, vcd);
+    QCOMPARE(viewers(), 1);
+
+    tab.showWaveViewer();
+    QVERIFY(tab.waveViewer != shown);
+    QVERIFY(tab.waveViewer->isVisible());
+    QVERIFY(tab.waveViewer->fileName.isEmpty());
+    QCOMPARE(viewers(), 1);
+    tab.waveViewer->hide();
+
+    while (tab.count() > 0)
+        QVERIFY(tab.close_tab(0));
+    sent.clear();
+    tab.showWave();
+    QCOMPARE(texts(sent), QStringList{"which project do you want to see the waveform?"});
+    sent.clear();
+    tab.openWave(project + "/none.vcd");
+    QCOMPARE(texts(sent), QStringList{"Warning: there is no waveform. "});
+    QCOMPARE(viewers(), 1);
+}
+
+void TestBuildCommands::codeViewOfModule()
+{
+    TestTab tab;
+    drawAnd2(tab);
+    topOf(tab)->setPropertyValue("Code", "assign y = a ^ b;");
+    tab.codeView();
+    Verilog verilog;
+    QCOMPARE(tab.codeWindow->toPlainText(), verilog.moduleText(topOf(tab)));
+    QVERIFY(tab.codeWindow->toPlainText().contains("assign y = a ^ b;"));
+    QVERIFY(tab.codeWindow->isVisible());
+    QVERIFY(tab.codeWindow->isReadOnly());
+    tab.codeWindow->hide();
+    // Codeview does not save.
+    QVERIFY(!readText(project + "/and2.model").contains("a ^ b"));
+}
+
+void TestBuildCommands::commandsWithoutTab()
+{
+    TestTab tab;
+    while (tab.count() > 0)
+        QVERIFY(tab.close_tab(0));
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    tab.compile();
+    tab.run();
+    tab.codeView();
+    QCOMPARE(commandLines(sent), QStringList());
+    QCOMPARE(errors(sent).size(), 2);
+    QVERIFY(!tab.codeWindow->isVisible());
+    QVERIFY(!QFile::exists(project + "/verilog"));
+}
+
+void TestBuildCommands::snapshotShows()
+{
+    TestTab tab;
+    QVERIFY(!tab.snapshotWindow->isVisible());
+    tab.snapshot();
+    QVERIFY(tab.snapshotWindow->isVisible());
+    tab.snapshotWindow->hide();
+}
+
+QTEST_MAIN(TestBuildCommands)
+#include "tst_buildcommands.moc"

@@ -1,0 +1,529 @@
+#include <QtTest>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "design.h"
+#include "designbuilder.h"
+#include "designdocument.h"
+#include "globals.h"
+#include "graph.h"
+#include "icarus.h"
+#include "mousemove.h"
+#include "scene.h"
+#include "tab.h"
+#include "verilog.h"
+
+namespace {
+
+const QString sameName = "Please change name for one of them.";
+const QString identifierHint =
+        "Please use only letters, digits, _ and $, begin with a letter or _, and use no Verilog keyword.";
+
+// A numbered console line as the document area prints it.
+QString error(int n, const QString &text, const QString &suggestion = QString())
+{
+    return "Error " + QString::number(n) + ":" + text + (suggestion.isEmpty() ? QString() : "\n\t" + suggestion);
+}
+
+QString notIdentifier(const QString &path)
+{
+    return "Name of \"" + path + "\" is not a Verilog identifier.";
+}
+
+QString unequal(const QString &from, const QString &to)
+{
+    return "Port \"" + from + "\" and Port \"" + to + "\" Datasize are not equal.";
+}
+
+QString busBit(const QString &name)
+{
+    return "Wire: " + name + " should named with only numbers as it is one pin assignment from a bus.";
+}
+
+// The document area's first design, with the design under test as its top
+// block; the check's console lines come back through the area's output.
+struct Checked
+{
+    explicit Checked(Vymodule *top)
+    {
+        graph()->scene->setTopModule(top);
+    }
+    Graph *graph() const { return tab.currentDesign()->graph; }
+    Vymodule *top() const { return graph()->scene->topModule; }
+
+    QStringList run(int *count)
+    {
+        QSignalSpy console(&tab, SIGNAL(send_msg(QString)));
+        *count = graph()->check();
+        QStringList lines;
+        for (const QList<QVariant> &call : qAsConst(console))
+            lines << call.value(0).toString();
+        return lines;
+    }
+
+    Tab tab;
+};
+
+// A top block t with an input a of the given width wired to the input a of
+// a child block u1.
+Vymodule *widthPair(const QString &top, const QString &child)
+{
+    Vymodule *t = makeBlock("t");
+    Vymodule *u1 = makeBlock("u1", t);
+    makeWire(makePort(t, "a", "input", top), makePort(u1, "a", "input", child));
+    return t;
+}
+
+// Two child blocks u1 (output y) and u2 (input a) joined by a wire n, fed
+// from the top input pa: names of every kind the family tests.
+Vymodule *namedDesign()
+{
+    Vymodule *t = makeBlock("t");
+    Vymodule *u1 = makeBlock("u1", t);
+    Vymodule *u2 = makeBlock("u2", t);
+    makeWire(makePort(t, "pa", "input"), makePort(u1, "i", "input"), "t_pa");
+    makeWire(makePort(u1, "y", "output"), makePort(u2, "a", "input"), "n");
+    return t;
+}
+
+// The port y of the child u1 wired to the port a of the child u2.
+Vymodule *childPair(const QString &from, const QString &to)
+{
+    Vymodule *t = makeBlock("t");
+    makeWire(makePort(makeBlock("u1", t), "y", from), makePort(makeBlock("u2", t), "a", to));
+    return t;
+}
+
+// A constraint design c: the top port led of width bus wired to the pin
+// port p of the block pins, of width pin.
+Vymodule *constraint(const QString &bus, const QString &pin, const QString &wireName)
+{
+    Vymodule *c = makeBlock("c", nullptr, "constrain");
+    Vymodule *pins = makeBlock("pins", c);
+    Vywire *w = makeWire(makePort(c, "led", "input", bus), makePort(pins, "p", "input", pin));
+    w->setPropertyValue("Name", wireName);
+    return c;
+}
+
+struct DesignCase
+{
+    const char *tag;
+    std::function<Vymodule *()> build;
+    QStringList lines;
+};
+
+QList<DesignCase> designCases()
+{
+    using L = QStringList;
+    QList<DesignCase> cases;
+    cases << DesignCase{"child named like the top stops the wire rules",
+                        [] {
+                            Vymodule *t = widthPair("7:0", "4");
+                            t->modules.first()->setName("t");
+                            return t;
+                        },
+                        L{error(1, "Two objects using the same name:\"t#t\" and \"t\"", sameName)}};
+    cases << DesignCase{"top, child and port share one name",
+                        [] {
+                            Vymodule *x = makeBlock("x");
+                            makeBlock("x", x);
+                            makePort(x, "x");
+                            return x;
+                        },
+                        L{error(1, "Two objects using the same name:\"x#x\" and \"x\"", sameName),
+                          error(2, "Two objects using the same name:\"x>x\" and \"x\"", sameName)}};
+    cases << DesignCase{"top port named like a child",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makeBlock("u", t);
+                            makePort(t, "u");
+                            return t;
+                        },
+                        L{error(1, "Two objects using the same name:\"t>u\" and \"t#u\"", sameName)}};
+    cases << DesignCase{"ports of different children may share names", namedDesign, L{}};
+    cases << DesignCase{"two ports of one child share a name",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vymodule *u1 = makeBlock("u1", t);
+                            makePort(u1, "a");
+                            makePort(u1, "a", "output");
+                            return t;
+                        },
+                        L{error(1, "Block \"t#u1\" has two ports named \"a\"", sameName)}};
+    cases << DesignCase{"names that break files and nets, every one reported",
+                        [] {
+                            Vymodule *t = makeBlock("a b");
+                            Vymodule *u1 = makeModel("u#1", t, "reg");
+                            makePort(u1, "x>y");
+                            makePort(t, "d.0");
+                            return t;
+                        },
+                        L{error(1, notIdentifier("a b"), identifierHint),
+                          error(2, notIdentifier("a b#u#1"), identifierHint),
+                          error(3, "Module name \"reg\" of \"a b#u#1\" is not a Verilog identifier.", identifierHint),
+                          error(4, notIdentifier("a b#u#1>x>y"), identifierHint),
+                          error(5, notIdentifier("a b>d.0"), identifierHint)}};
+    cases << DesignCase{"a wire on the top keeps the top's name untested",
+                        [] {
+                            Vymodule *t = namedDesign();
+                            t->findWire("t_pa")->setPropertyValue("Name", "t[*]_pa");
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"two child inputs, one written Input", [] { return childPair("Input", "input"); },
+                        L{error(1, "Port \"t#u1>y\" and Port \"t#u2>a\" Inout value are all \"input\".")}};
+    cases << DesignCase{"two child outputs", [] { return childPair("output", "OUTPUT"); },
+                        L{error(1, "Port \"t#u1>y\" and Port \"t#u2>a\" Inout value are all \"output\".")}};
+    cases << DesignCase{"child output to child input", [] { return childPair("output", "input"); }, L{}};
+    cases << DesignCase{"top input to a child output gets no direction error",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makeWire(makePort(t, "a", "input"), makePort(makeBlock("u1", t), "y", "output"));
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"one child port, two wire names",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vyport *y = makePort(makeBlock("u1", t), "y", "output");
+                            makeWire(y, makePort(makeBlock("u2", t), "a"), "n1");
+                            makeWire(y, makePort(makeBlock("u3", t), "a"), "n2");
+                            return t;
+                        },
+                        L{error(1, "Wire \"n2\" and Wire \"n1\" connected to a same port, they should have same name.")}};
+    cases << DesignCase{"one wire name on two nets",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makeWire(makePort(makeBlock("u1", t), "y", "output"), makePort(makeBlock("u2", t), "a"), "n");
+                            makeWire(makePort(makeBlock("u3", t), "y", "output"), makePort(makeBlock("u4", t), "a"), "n");
+                            return t;
+                        },
+                        L{error(1, "Wire name conflict:t#u3>y~n and t#u1>y~n.Please modify the name of either.")}};
+    cases << DesignCase{"every wire error of the family is numbered",
+                        [] {
+                            Vymodule *t = widthPair("8", "4");
+                            Vyport *y = makePort(makeBlock("u2", t), "y", "input", "W");
+                            makeWire(y, makePort(t->modules.first(), "b", "input", "2"));
+                            return t;
+                        },
+                        L{error(1, unequal("t>a", "t#u1>a")),
+                          error(2, "Port \"t#u2>y\" and Port \"t#u1>b\" Inout value are all \"input\".")}};
+    cases << DesignCase{"bench without $finish",
+                        [] {
+                            Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+                            tb->setPropertyValue("Code", "initial a = 0;");
+                            return tb;
+                        },
+                        L{error(1, "Test bench: tb do not have a stop flag, you need to specify simulation duration "
+                                   "time using $finish.")}};
+    cases << DesignCase{"bench with forever in a comment and no $finish",
+                        [] {
+                            Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+                            tb->setPropertyValue("Code", "// not forever\ninitial a = 0;");
+                            return tb;
+                        },
+                        L{error(1, "Test bench: tb do not have a stop flag, you need to specify simulation duration "
+                                   "time using $finish."),
+                          error(2, "Test bench: tb has forever command, Vyrex can not allow it run forever.")}};
+    cases << DesignCase{"bench named like the class of its model",
+                        [] {
+                            Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+                            tb->setPropertyValue("Code", "initial #5 $finish;");
+                            makeModel("dut", tb, "tb");
+                            return tb;
+                        },
+                        L{error(1, "Test bench: tb has same name with model's class, please change the testbench name.")}};
+    cases << DesignCase{"wire errors stop the bench rules",
+                        [] {
+                            Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+                            Vymodule *dut = makeModel("dut", tb, "top");
+                            makeWire(makePort(tb, "a", "output", "8", "reg"), makePort(dut, "a", "input", "4"));
+                            return tb;
+                        },
+                        L{error(1, unequal("tb>a", "tb#dut>a"))}};
+    cases << DesignCase{"function with an output and an inout only",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vymodule *f = makeBlock("f", t, "function");
+                            makePort(f, "y", "output");
+                            makePort(f, "z", "inout");
+                            return t;
+                        },
+                        L{error(1, "Port \"t#f>y\" can not have out or inout type as\"t#f\" is a function."),
+                          error(2, "Port \"t#f>z\" can not have out or inout type as\"t#f\" is a function."),
+                          error(3, "Function \"t#f\" should have at least one input.")}};
+    cases << DesignCase{"function of Type Function is no function",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makePort(makeBlock("f", t, "Function"), "y", "output");
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"function without ports",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makeBlock("f", t, "function");
+                            return t;
+                        },
+                        L{error(1, "Function \"t#f\" should have at least one input.")}};
+    cases << DesignCase{"constraint design ignores duplicate names",
+                        [] {
+                            Vymodule *c = constraint("8", "1", "0");
+                            c->modules.first()->setName("c");
+                            return c;
+                        },
+                        L{}};
+    cases << DesignCase{"bus bit named 3", [] { return constraint("8", "1", "3"); }, L{}};
+    cases << DesignCase{"bus bit named a3", [] { return constraint("8", "1", "a3"); }, L{error(1, busBit("a3"))}};
+    cases << DesignCase{"bus bit without a name", [] { return constraint("8", "1", ""); }, L{error(1, busBit(""))}};
+    cases << DesignCase{"one bit to one bit is untested", [] { return constraint("1", "1", "x"); }, L{}};
+    cases << DesignCase{"one bit to four bits is tested", [] { return constraint("1", "4", "x"); },
+                        L{error(1, busBit("x"))}};
+    return cases;
+}
+
+} // namespace
+
+class TestRules : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void designs_data();
+    void designs();
+    void widths_data();
+    void widths();
+    void datasizeWidths_data();
+    void datasizeWidths();
+    void identifiers_data();
+    void identifiers();
+    void emptySceneChecksNothing();
+    void portPreviewAddsNothing();
+    void ascendingRangeCompilesAndRuns();
+};
+
+void TestRules::designs_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<DesignCase> cases = designCases();
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases.at(i).tag) << i;
+}
+
+// Each design through Graph::check and the console: the lines, their count
+// as the result, and the design as it was.
+void TestRules::designs()
+{
+    QFETCH(int, index);
+    const DesignCase c = designCases().at(index);
+    Checked checked(c.build());
+    const QString before = DesignDocument().toText(checked.top());
+    int count = -1;
+    QCOMPARE(checked.run(&count), c.lines);
+    QCOMPARE(count, c.lines.size());
+    QCOMPARE(DesignDocument().toText(checked.top()), before);
+}
+
+void TestRules::widths_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("child");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("7:0 and 8") << "7:0" << "8" << true;
+    QTest::newRow("7:0 and 4") << "7:0" << "4" << false;
+    QTest::newRow("WIDTH-1:0 and 4") << "WIDTH-1:0" << "4" << true;
+    QTest::newRow("0:7 and 7:0") << "0:7" << "7:0" << true;
+    QTest::newRow("0:7 and 8") << "0:7" << "8" << true;
+    QTest::newRow("0:7 and 4") << "0:7" << "4" << false;
+    QTest::newRow("empty and 1") << "" << "1" << true;
+    QTest::newRow("1 and 2") << "1" << "2" << false;
+}
+
+void TestRules::widths()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, child);
+    QFETCH(bool, equal);
+    Checked checked(widthPair(top, child));
+    int count = -1;
+    const QStringList lines = checked.run(&count);
+    QCOMPARE(lines, equal ? QStringList() : QStringList{error(1, unequal("t>a", "t#u1>a"))});
+    QCOMPARE(count, lines.size());
+}
+
+void TestRules::datasizeWidths_data()
+{
+    QTest::addColumn<QString>("datasize");
+    QTest::addColumn<int>("width");
+    QTest::newRow("descending") << "7:0" << 8;
+    QTest::newRow("ascending") << "0:7" << 8;
+    QTest::newRow("offset") << "15:8" << 8;
+    QTest::newRow("one bit range") << "3:3" << 1;
+    QTest::newRow("number") << "8" << 8;
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("zero") << "0" << 1;
+    QTest::newRow("negative") << "-4" << 1;
+    QTest::newRow("empty") << "" << 1;
+    QTest::newRow("blank") << " " << 1;
+    QTest::newRow("trailing colon") << "7:" << 1;
+}
+
+// The width is the one the generator declares for the same text.
+void TestRules::datasizeWidths()
+{
+    QFETCH(QString, datasize);
+    QFETCH(int, width);
+    QCOMPARE(datasizeWidth(datasize), width);
+    const QString declared = Verilog::width(datasize);
+    int generated = 1;
+    if (!declared.isEmpty()) {
+        const QRegularExpressionMatch range = QRegularExpression("^\\[(-?\\d+):(-?\\d+)\\] $").match(declared);
+        QVERIFY2(range.hasMatch(), qPrintable(declared));
+        generated = qAbs(range.captured(1).toInt() - range.captured(2).toInt()) + 1;
+    }
+    QCOMPARE(generated, width);
+}
+
+void TestRules::identifiers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    for (const char *good : {"a", "_x", "a$1", "u1_y"})
+        QTest::newRow(good) << good << true;
+    for (const char *bad : {"", "1a", "a b", "a-b", "u#1", "d.0", "<x", "reg", "module1[*]"})
+        QTest::newRow(*bad ? bad : "empty") << bad << false;
+}
+
+// One name in every place the family tests it: one error naming the place,
+// or none.
+void TestRules::identifiers()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    struct Place {
+        const char *what;
+        std::function<void(Vymodule *)> rename;
+        QString message;
+    };
+    const QList<Place> places{
+            {"top", [&](Vymodule *t) { t->setName(name); }, notIdentifier(name)},
+            {"child", [&](Vymodule *t) { t->findModule("u1")->setName(name); }, notIdentifier("t#" + name)},
+            {"class",
+             [&](Vymodule *t) { t->findModule("u1")->setPropertyValue("Class", name); },
+             "Module name \"" + name + "\" of \"t#u1\" is not a Verilog identifier."},
+            {"top port", [&](Vymodule *t) { t->findPort("pa")->setPropertyValueAt(Vyport::NameRow, name); }, notIdentifier("t>" + name)},
+            {"child port",
+             [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setPropertyValueAt(Vyport::NameRow, name); },
+             notIdentifier("t#u1>" + name)},
+            {"inner wire", [&](Vymodule *t) { t->findWire("n")->setPropertyValue("Name", name); },
+             notIdentifier("t~" + name)},
+    };
+    for (const Place &place : places) {
+        Checked checked(namedDesign());
+        place.rename(checked.top());
+        int count = -1;
+        const QStringList lines = checked.run(&count);
+        const QStringList expected = valid ? QStringList() : QStringList{error(1, place.message, identifierHint)};
+        QVERIFY2(lines == expected, qPrintable(QString(place.what) + ": " + lines.join(" | ")));
+        QCOMPARE(count, expected.size());
+    }
+}
+
+void TestRules::emptySceneChecksNothing()
+{
+    Tab tab;
+    Scene *scene = tab.currentDesign()->graph->scene;
+    int count = 0;
+    for (auto family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkTestbench, &Scene::checkFunctions,
+                        &Scene::checkConstraintWires})
+        (scene->*family)(nullptr, &count);
+    QCOMPARE(count, 0);
+}
+
+// The Port tool's hover preview, named "port", is no port of the design:
+// not beside a real port "port", not as a function's input.
+void TestRules::portPreviewAddsNothing()
+{
+    Vymodule *t = makeBlock("t");
+    makePort(t, "port");
+    Vymodule *f = makeBlock("f", t, "function");
+    makePort(f, "y", "output");
+    Checked checked(t);
+    checked.tab.resize(1200, 900);
+    checked.tab.show();
+    checked.graph()->resetTransform();
+    QApplication::processEvents();
+    checked.tab.toolWord = "Port";
+    QWidget *viewport = checked.graph()->viewport();
+    for (Vymodule *block : {t, f}) {
+        const QPoint at = checked.graph()->mapFromScene(block->mapToScene(QPointF(block->rect.width() / 2, 20)));
+        mouseMoveHeld(viewport, at, Qt::NoButton);
+        mouseMoveHeld(viewport, at + QPoint(2, 0), Qt::NoButton);
+        QVERIFY(block->previewPort);
+        int count = -1;
+        const QStringList lines = checked.run(&count);
+        // A clash with the preview would stop the check before the functions;
+        // the preview as an input would drop the second error.
+        QCOMPARE(lines, QStringList({error(1, "Port \"t#f>y\" can not have out or inout type as\"t#f\" is a function."),
+                                     error(2, "Function \"t#f\" should have at least one input.")}));
+        QCOMPARE(count, lines.size());
+    }
+}
+
+// A child's ascending 0:7 port on a descending 7:0 top port: the check
+// passes, and iverilog builds and runs the design as eight bits.
+void TestRules::ascendingRangeCompilesAndRuns()
+{
+    const QString iverilog = QStandardPaths::findExecutable("iverilog");
+    QVERIFY2(!iverilog.isEmpty() && !QStandardPaths::findExecutable("vvp").isEmpty(),
+             "iverilog and vvp must be installed");
+    QTemporaryDir project;
+    QVERIFY(project.isValid());
+    const QDir savedProject = projectDir;
+    projectDir = QDir(project.path());
+    libraryMap.insert("Current", project.path());
+
+    Vymodule *pass = makeBlock("pass");
+    makePort(pass, "i", "input", "0:7");
+    makePort(pass, "o", "output", "0:7");
+    pass->setPropertyValue("Code", "assign o = i;");
+    QVERIFY(DesignDocument(pass).save(project.path() + "/pass.model"));
+    delete pass;
+
+    Vymodule *top = makeBlock("top");
+    Vymodule *u1 = makeModel("u1", top, "pass", "Current/pass.model");
+    makeWire(makePort(top, "a", "input", "7:0"), makePort(u1, "i", "input", "0:7"));
+    makeWire(makePort(u1, "o", "output", "0:7"), makePort(top, "y", "output", "7:0"));
+
+    Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+    Vymodule *dut = makeModel("dut", tb, "top", "Current/top.model");
+    makeWire(makePort(tb, "a", "output", "8", "reg"), makePort(dut, "a", "input", "7:0"));
+    makeWire(makePort(dut, "y", "output", "7:0"), makePort(tb, "y", "input", "8"));
+    tb->setPropertyValue("Code", "initial begin\n\ta = 8'ha5;\n\t#1 $display(\"y=%h\", y);\n\t$finish;\nend");
+
+    for (Vymodule *design : {top, tb}) {
+        Checked checked(design);
+        int count = -1;
+        QCOMPARE(checked.run(&count), QStringList());
+        QCOMPARE(count, 0);
+        QVERIFY(DesignDocument(design).save(project.path() + (design == top ? "/top.model" : "/tb.test")));
+    }
+
+    Verilog verilog;
+    QVERIFY(verilog.generateFile("Current/tb.test"));
+    int code = -1;
+    const QString program = project.path() + "/tb.vvp";
+    const QString log = compileFolder(project.path() + "/verilog", program, &code, {"-Wall"});
+    QVERIFY2(code == 0, qPrintable(log + verilogListing(project.path() + "/verilog")));
+    QVERIFY2(drawingWarnings(log).isEmpty(), qPrintable(log));
+    const QString out = runProgram(QStandardPaths::findExecutable("vvp"), {"-n", program}, project.path(), &code);
+    QVERIFY2(code == 0 && out.contains("y=a5"), qPrintable(out));
+
+    libraryMap.remove("Current");
+    projectDir = savedProject;
+}
+
+QTEST_MAIN(TestRules)
+#include "tst_rules.moc"
