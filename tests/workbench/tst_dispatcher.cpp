@@ -6,7 +6,6 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -17,7 +16,6 @@
 #include "design.h"
 #include "designbuilder.h"
 #include "designdocument.h"
-#include "fpgadialog.h"
 #include "fpgasettings.h"
 #include "globals.h"
 #include "graph.h"
@@ -25,7 +23,6 @@
 #include "scene.h"
 #include "snapshot.h"
 #include "tab.h"
-#include "verilog.h"
 #include "waveviewer.h"
 
 namespace {
