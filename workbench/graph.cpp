@@ -30,12 +30,6 @@ bool isDesignFileName(const QString &text)
     const QString suffix = Tab::fileSuffix(text);
     return suffix == QLatin1String("model") || suffix == QLatin1String("test") || suffix == QLatin1String("const");
 }
-
-QGraphicsItem *firstSelected(const QGraphicsScene *scene)
-{
-    const QList<QGraphicsItem *> selected = scene->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
 } // namespace
 
 Graph::Graph(Vymodule *top, QObject *tab)
@@ -94,7 +88,7 @@ void Graph::zoom(double factor)
 
 void Graph::copy()
 {
-    QGraphicsItem *item = firstSelected(scene);
+    QGraphicsItem *item = scene->firstSelected();
     if (!item)
         return;
     QClipboard *clipboard = QApplication::clipboard();
@@ -112,7 +106,7 @@ void Graph::copy()
 
 void Graph::cut()
 {
-    QGraphicsItem *item = firstSelected(scene);
+    QGraphicsItem *item = scene->firstSelected();
     if (!item) {
         viewport()->update();
         return;
@@ -137,7 +131,7 @@ void Graph::paste()
 {
     const QString text = QApplication::clipboard()->text();
     appLog << QStringLiteral("paste;");
-    Vymodule *target = qgraphicsitem_cast<Vymodule *>(firstSelected(scene));
+    Vymodule *target = qgraphicsitem_cast<Vymodule *>(scene->firstSelected());
     if (!target)
         target = scene->topModule;
     if (!target)
@@ -193,7 +187,7 @@ int Graph::check()
 
 void Graph::removeFirstSelected()
 {
-    if (QGraphicsItem *item = firstSelected(scene))
+    if (QGraphicsItem *item = scene->firstSelected())
         scene->removeObject(item);
     viewport()->update();
 }

@@ -89,6 +89,15 @@ void removeEach(Scene *scene, const QList<QGraphicsItem *> &items)
     }
 }
 
+// Takes the preview port off a block; the block no longer shows it.
+void discardPreview(Vymodule *block)
+{
+    Vyport *preview = block->previewPort;
+    block->ports.removeAll(preview);
+    block->previewPort = nullptr;
+    delete preview;
+}
+
 // Forgets the first port of a click connection when it is the item that
 // goes or lies inside it.
 void forgetClickPortWithin(QGraphicsItem *gone)
@@ -208,11 +217,8 @@ void Scene::addPort(Vymodule *block, double x, double y)
 {
     const QString type = block->propertyValue(QStringLiteral("Type"));
     if (type == QLatin1String("model")) {
-        if (Vyport *preview = block->previewPort) {
-            block->ports.removeAll(preview);
-            block->previewPort = nullptr;
-            delete preview;
-        }
+        if (block->previewPort)
+            discardPreview(block);
         Q_EMIT send(tr("Add port fail: can not add port to a model!"), 1,
                     tr("Model was associate with a file, and can not be edited!"));
         return;
@@ -223,9 +229,7 @@ void Scene::addPort(Vymodule *block, double x, double y)
         const double px = std::trunc(preview->x());
         const double py = std::trunc(preview->y());
         const QString side = preview->side;
-        block->ports.removeAll(preview);
-        block->previewPort = nullptr;
-        delete preview;
+        discardPreview(block);
         port = new Vyport(QString(), block);
         moveTo(port, px, py);
         port->side = side;
@@ -491,10 +495,16 @@ QGraphicsItem *Scene::findByPath(const QString &path, Vymodule *root)
     return findBelow(first == root->name() ? path.mid(first.size()) : path, root);
 }
 
-void Scene::changeModel()
+QGraphicsItem *Scene::firstSelected() const
 {
     const QList<QGraphicsItem *> selected = selectedItems();
-    Q_EMIT selectedModel(selected.isEmpty() ? nullptr : PropertyOwner::modelOf(selected.first()));
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void Scene::changeModel()
+{
+    QGraphicsItem *item = firstSelected();
+    Q_EMIT selectedModel(item ? PropertyOwner::modelOf(item) : nullptr);
 }
 
 void Scene::test_checked()
@@ -513,11 +523,8 @@ void Scene::keyPressEvent(QKeyEvent *event)
             tab->sendButton(tr("Select"));
     }
     if (event->matches(QKeySequence::HelpContents)) {
-        const QList<QGraphicsItem *> selected = selectedItems();
-        if (!selected.isEmpty()) {
-            if (auto *block = qgraphicsitem_cast<Vymodule *>(selected.first()))
-                datasheet(block);
-        }
+        if (auto *block = qgraphicsitem_cast<Vymodule *>(firstSelected()))
+            datasheet(block);
     }
 }
 
@@ -549,8 +556,7 @@ void Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
             removeEach(this, selectedItems());
             tab->sendButton(tr("Select"));
         } else if (tool == tr("Copy")) {
-            const QList<QGraphicsItem *> selected = selectedItems();
-            auto *source = selected.isEmpty() ? nullptr : qgraphicsitem_cast<Vyport *>(selected.first());
+            auto *source = qgraphicsitem_cast<Vyport *>(firstSelected());
             if (source && topModule) {
                 auto *copy = new Vyport(QStringLiteral("port"));
                 copy->copyFrom(source);

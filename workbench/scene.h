@@ -36,6 +36,8 @@ public:
     void resizeTo(QGraphicsItem *item, double w, double h);
     void setGeometryProperty(QGraphicsItem *item, const QString &name, const QString &value);
     QGraphicsItem *findByPath(const QString &path, Vymodule *root);
+    // The item the edits of the view and the keys act on; null when none.
+    QGraphicsItem *firstSelected() const;
 
     // The colour keyword the count-th port of a block takes, or an empty
     // text when that keyword matches the block's own Color or black (the

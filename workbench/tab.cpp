@@ -39,6 +39,29 @@ QString consoleText(const QString &text)
 {
     return text.startsWith(QLatin1Char('<')) ? QLatin1Char(' ') + text : text;
 }
+
+QString cleanAbsolute(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+Vymodule *topOf(const Design *design)
+{
+    return design ? design->graph->scene->topModule : nullptr;
+}
+
+// The File value of a design saved in the project folder.
+QString currentFile(const QString &base, const QString &suffix)
+{
+    return QStringLiteral("Current/") + base + suffix;
+}
+
+// A file of the project folder named after the top block: what Compile
+// writes, Run runs and Wave shows.
+QString projectFile(const Vymodule *top, const char *suffix)
+{
+    return projectDir.absolutePath() + QLatin1Char('/') + top->name() + QLatin1String(suffix);
+}
 } // namespace
 
 QString Tab::fileSuffix(const QString &path)
@@ -66,8 +89,8 @@ Tab::Tab(QWidget *parent)
     Q_UNUSED(current);
     const QString first = tr("module") + QString::number(designs.size() + 1);
     newDesign(first);
-    if (Design *design = currentDesign())
-        design->graph->scene->topModule->setName(first);
+    if (Vymodule *top = topOf(currentDesign()))
+        top->setName(first);
     codeWindow = new CodeEditor(nullptr);
     update();
     setMovable(false);
@@ -107,8 +130,7 @@ bool Tab::openFile(const QString &path)
     if (file.isEmpty())
         file = askOpenFileName(tr("Open File"), projectDir.absolutePath(),
                                tr("Vyrex Files(*.model *.test *.const *vcd)"));
-    if (!file.isEmpty())
-        file = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    file = cleanAbsolute(file);
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         message(tr("File: ") + file + tr(" is not exist."));
@@ -248,11 +270,6 @@ QString baseOf(const QString &path, const QString &suffix)
     const int dot = file.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? file : file.left(dot);
 }
-
-QString cleanAbsolute(const QString &path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 } // namespace
 
 bool Tab::save()
@@ -262,7 +279,7 @@ bool Tab::save()
         return false;
     if (design->filePath.isEmpty())
         return saveAs(QString());
-    Vymodule *top = design->graph->scene->topModule;
+    Vymodule *top = topOf(design);
     if (!top)
         return false;
     const FileKind kind = fileKindOf(top->propertyValue(QStringLiteral("Type")));
@@ -271,7 +288,7 @@ bool Tab::save()
         return false;
     const QString base = baseOf(design->filePath, kind.suffix);
     setTabText(currentIndex(), base);
-    top->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + base + kind.suffix);
+    top->setPropertyValue(QStringLiteral("File"), currentFile(base, kind.suffix));
     Q_EMIT send_tool(design->filePath);
     return true;
 }
@@ -279,7 +296,7 @@ bool Tab::save()
 bool Tab::saveAs(const QString &name)
 {
     Design *design = currentDesign();
-    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    Vymodule *top = topOf(design);
     if (!top)
         return false;
     const FileKind kind = fileKindOf(top->propertyValue(QStringLiteral("Type")));
@@ -337,7 +354,7 @@ bool Tab::saveAs(const QString &name)
         }
     }
     top->setName(base);
-    top->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + base + kind.suffix);
+    top->setPropertyValue(QStringLiteral("File"), currentFile(base, kind.suffix));
     design->filePath = path;
     if (!design->save()) {
         top->setName(oldName);
@@ -402,14 +419,14 @@ QString quoted(const QString &word)
 Vymodule *Tab::buildTarget()
 {
     Design *design = currentDesign();
-    if (!design || !design->graph->scene->topModule) {
+    if (!topOf(design)) {
         message(tr("there is no design to build, please open one first."), -2);
         return nullptr;
     }
     // A design that is not on disk as drawn would be built from an old file.
     if (!save())
         return nullptr;
-    Vymodule *top = design->graph->scene->topModule;
+    Vymodule *top = topOf(design);
     if (!top || design->graph->check() != 0)
         return nullptr;
     return top;
@@ -550,8 +567,7 @@ void Tab::openWave(const QString &path)
         return;
     }
     message(QStringLiteral("Warning: there is no waveform. "));
-    Design *design = currentDesign();
-    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    Vymodule *top = topOf(currentDesign());
     if (!top)
         return;
     if (top->propertyValue(QStringLiteral("Type")) == tr("testbench"))
@@ -588,7 +604,7 @@ void Tab::compile()
     // Everything that can refuse the command is asked before the last build
     // is deleted.
     if (top->propertyValue(QStringLiteral("File")).isEmpty() || design->filePath.isEmpty()) {
-        message(tr("Error: please save your current project first. "));
+        message(tr("please save your current project first. "), -2);
         return;
     }
     QStringList entries;
@@ -597,7 +613,7 @@ void Tab::compile()
     if (!prepareVerilogDir(folder + QStringLiteral("/verilog")))
         return;
     // A failed compile must not leave the last simulation to be run.
-    const QString simulation = folder + QLatin1Char('/') + top->name() + QStringLiteral(".vvp");
+    const QString simulation = projectFile(top, ".vvp");
     if (QFileInfo::exists(simulation) && !QFile::remove(simulation)) {
         message(tr("can not delete ") + simulation + tr(", nothing was compiled."), -2);
         return;
@@ -630,20 +646,18 @@ void Tab::run()
     }
     if (!commandWordsValid(top))
         return;
-    sendCommandLine(QStringLiteral("<bin/vvp ")
-                    + quoted(projectDir.absolutePath() + QLatin1Char('/') + top->name() + QStringLiteral(".vvp")));
+    sendCommandLine(QStringLiteral("<bin/vvp ") + quoted(projectFile(top, ".vvp")));
 }
 
 void Tab::showWave()
 {
     replaceWaveViewer();
-    Design *design = currentDesign();
-    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    Vymodule *top = topOf(currentDesign());
     if (!top) {
         message(tr("which project do you want to see the waveform?"));
         return;
     }
-    const QString path = projectDir.absolutePath() + QLatin1Char('/') + top->name() + QStringLiteral(".vcd");
+    const QString path = projectFile(top, ".vcd");
     if (QFileInfo(path).isFile()) {
         waveViewer->open(path);
         waveViewer->show();
@@ -660,8 +674,7 @@ void Tab::showWaveViewer()
 
 void Tab::codeView()
 {
-    Design *design = currentDesign();
-    Vymodule *top = design ? design->graph->scene->topModule : nullptr;
+    Vymodule *top = topOf(currentDesign());
     if (!top)
         return;
     Verilog verilog;
@@ -758,8 +771,7 @@ void Tab::recieve_tool(QString file)
 
 void Tab::createTest()
 {
-    Design *design = currentDesign();
-    Vymodule *source = design ? design->graph->scene->topModule : nullptr;
+    Vymodule *source = topOf(currentDesign());
     if (!source || source->propertyValue(QStringLiteral("Type")) != QLatin1String("module"))
         return;
     const QList<Vyport *> ports = source->realPorts();
@@ -768,7 +780,7 @@ void Tab::createTest()
     Design *bench = currentDesign();
     if (designs.size() == before || !bench)
         return;
-    Vymodule *top = bench->graph->scene->topModule;
+    Vymodule *top = topOf(bench);
     top->setPropertyValue(QStringLiteral("Type"), tr("testbench"));
     for (Vyport *from : ports) {
         auto *port = new Vyport(QString(), top);
@@ -857,7 +869,7 @@ void showDock(Tab *tab, const QString &name)
 
 void refreshBlocks(Design *design)
 {
-    Vymodule *top = design->graph->scene->topModule;
+    Vymodule *top = topOf(design);
     if (!top)
         return;
     top->refreshFromFile();

@@ -15,6 +15,7 @@
 #include "scene.h"
 #include "snapshot.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "textedit.h"
 #include "treeitem.h"
 #include "treewidget.h"
@@ -23,30 +24,6 @@
 #include "element.h"
 
 namespace {
-
-// A document area whose save dialog answers from the test.
-class TestTab : public Tab
-{
-public:
-    QString saveAnswer;
-
-protected:
-    QString askSaveFileName(const QString &, const QString &, const QString &) override { return saveAnswer; }
-};
-
-Vymodule *topOf(Tab &tab)
-{
-    Design *design = tab.currentDesign();
-    return design ? design->graph->scene->topModule : nullptr;
-}
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList list;
-    for (const QList<QVariant> &call : spy)
-        list << call.value(0).toString();
-    return list;
-}
 
 QStringList commandLines(const QSignalSpy &spy)
 {
@@ -70,22 +47,13 @@ QStringList errors(const QSignalSpy &spy)
 
 QString consoleText(Output &output)
 {
-    QStringList lines;
-    for (QTextBlock block = output.textEdit()->document()->begin(); block.isValid(); block = block.next())
-        lines << block.text();
-    return lines.join('\n');
+    return consoleLines(output).join('\n');
 }
 
 QString readText(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<missing>");
-}
-
-bool writeText(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool waitForChild(Output &output)
@@ -227,9 +195,9 @@ void TestBuildCommands::road()
     benchOfAnd2(tab, benchCode);
     const QString verilogDir = project + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
-    QVERIFY(writeText(verilogDir + "/stale.v", "module stale;\nendmodule\n"));
+    QVERIFY(writeBytes(verilogDir + "/stale.v", "module stale;\nendmodule\n"));
     QVERIFY(QDir().mkpath(verilogDir + "/keep"));
-    QVERIFY(writeText(verilogDir + "/keep/inside.v", "kept"));
+    QVERIFY(writeBytes(verilogDir + "/keep/inside.v", "kept"));
 
     sent.clear();
     tab.compile();
@@ -338,7 +306,7 @@ void TestBuildCommands::refusals()
     } else if (fault == "quote") {
         const QString quoted = dir->path() + "/q\"uote";
         QVERIFY(QDir().mkpath(quoted + "/verilog"));
-        QVERIFY(writeText(quoted + "/verilog/marker.v", "marker"));
+        QVERIFY(writeBytes(quoted + "/verilog/marker.v", "marker"));
         tab.saveAnswer = quoted + (run ? "/and2_test.test" : "/and2.model");
         QVERIFY(tab.saveAs(QString()));
         QCOMPARE(projectDir.absolutePath(), quoted);
@@ -356,9 +324,9 @@ void TestBuildCommands::refusals()
     }
     const QString verilogDir = projectDir.absolutePath() + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
-    QVERIFY(writeText(verilogDir + "/marker.v", "marker"));
+    QVERIFY(writeBytes(verilogDir + "/marker.v", "marker"));
     const QString simulation = projectDir.absolutePath() + "/and2.vvp";
-    QVERIFY(writeText(simulation, "old"));
+    QVERIFY(writeBytes(simulation, "old"));
 
     sent.clear();
     if (run)
@@ -520,7 +488,7 @@ void TestBuildCommands::constrain()
     QVERIFY(tab.save());
     top->setName(name);
     QVERIFY(QDir().mkpath(project + "/verilog"));
-    QVERIFY(writeText(project + "/verilog/marker.v", "marker"));
+    QVERIFY(writeBytes(project + "/verilog/marker.v", "marker"));
     sent.clear();
     tab.compile();
     QCOMPARE(commandLines(sent), QStringList());
@@ -583,7 +551,7 @@ void TestBuildCommands::viewerCommands()
 
     // A dump of its own: openWave shows it whatever the design.
     const QString vcd = project + "/given.vcd";
-    QVERIFY(writeText(vcd, "$timescale 1ns $end\n$scope module tb $end\n$var wire 1 ! clk $end\n$upscope $end\n"
+    QVERIFY(writeBytes(vcd, "$timescale 1ns $end\n$scope module tb $end\n$var wire 1 ! clk $end\n$upscope $end\n"
                            "$enddefinitions $end\n#0\n0!\n#5\n1!\n"));
     tab.openWave(vcd);
     WaveViewer *shown = tab.waveViewer;

@@ -13,14 +13,10 @@
 #include "platform.h"
 #include "scene.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "verilog.h"
 
 namespace {
-
-Vymodule *topOf(Design *design)
-{
-    return design->graph->scene->topModule;
-}
 
 // Goes to page 0 ("Graph") or 1 ("Code") by clicking its tab.
 void showPage(Design *design, int page)

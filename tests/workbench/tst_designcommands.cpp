@@ -18,46 +18,10 @@
 #include "newdialog.h"
 #include "scene.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "verilog.h"
 
 namespace {
-
-// A document area whose file dialogs answer from the test.
-class TestTab : public Tab
-{
-public:
-    QString openAnswer;
-    QString saveAnswer;
-    int opened = 0;
-    int saved = 0;
-    QString saveFilter;
-
-protected:
-    QString askOpenFileName(const QString &, const QString &, const QString &) override
-    {
-        ++opened;
-        return openAnswer;
-    }
-    QString askSaveFileName(const QString &, const QString &, const QString &filter) override
-    {
-        ++saved;
-        saveFilter = filter;
-        return saveAnswer;
-    }
-};
-
-Vymodule *topOf(Design *design)
-{
-    return design ? design->graph->scene->topModule : nullptr;
-}
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList list;
-    for (const QList<QVariant> &call : spy)
-        list << call.value(0).toString();
-    return list;
-}
 
 // Every file below a folder, relative to it, with its bytes.
 QMap<QString, QByteArray> filesBelow(const QString &folder)
@@ -70,19 +34,6 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
         files.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
     }
     return files;
-}
-
-// A design file of a block named name with File file and ports a and y.
-void writeDesign(const QString &path, const QString &name, const QString &file)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    Vymodule *top = makeBlock(name);
-    top->setPropertyValue("File", file);
-    makePort(top, "a", "input");
-    makePort(top, "y", "output");
-    DesignDocument document(top);
-    QVERIFY2(document.save(path), qPrintable(document.errorString()));
-    delete top;
 }
 
 // Answers the New dialog that the next modal run shows.

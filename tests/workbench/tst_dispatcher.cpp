@@ -23,6 +23,7 @@
 #include "scene.h"
 #include "snapshot.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "waveviewer.h"
 
 namespace {
@@ -44,26 +45,6 @@ public Q_SLOTS:
         heard << button;
         if (button == QLatin1String("Select"))
             Q_EMIT send(button);
-    }
-};
-
-// A document area whose file dialogs are answered with Cancel and counted.
-class AnsweredTab : public Tab
-{
-public:
-    int opened = 0;
-    int saved = 0;
-
-protected:
-    QString askOpenFileName(const QString &, const QString &, const QString &) override
-    {
-        ++opened;
-        return QString();
-    }
-    QString askSaveFileName(const QString &, const QString &, const QString &) override
-    {
-        ++saved;
-        return QString();
     }
 };
 
@@ -135,7 +116,7 @@ struct Workbench {
     QTemporaryDir project;
     QTemporaryDir library;
     QMainWindow window;
-    AnsweredTab *tab = nullptr;
+    TestTab *tab = nullptr;
     MenuStandIn menu;
     QPointer<Design> design;
     QPointer<Vymodule> adder;
@@ -178,7 +159,7 @@ struct Workbench {
             window.addDockWidget(Qt::BottomDockWidgetArea, dock);
             dock->hide();
         }
-        tab = new AnsweredTab;
+        tab = new TestTab;
         window.setCentralWidget(tab);
         QObject::connect(tab, &Tab::send_msg, [this](const QString &line) { console << line; });
         // The first, empty design goes; the one under test comes from its file.
@@ -414,7 +395,7 @@ void TestDispatcher::dispatch()
     QFETCH(QString, expected);
     QFETCH(bool, select);
     bench->setState(state);
-    AnsweredTab *tab = bench->tab;
+    TestTab *tab = bench->tab;
 
     ModalWatcher watcher;
     tab->recieve_button(word);

@@ -16,6 +16,7 @@
 #include "graph.h"
 #include "scene.h"
 #include "tab.h"
+#include "tabfixture.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ protected:
         return accept;
     }
 };
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList list;
-    for (const QList<QVariant> &call : spy)
-        list << call.value(0).toString();
-    return list;
-}
 
 // A shown document area with one design: a top block "top" with a port,
 // a child block "c" with a port, and a wire between the two ports.

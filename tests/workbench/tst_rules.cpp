@@ -14,6 +14,7 @@
 #include "mousemove.h"
 #include "scene.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "verilog.h"
 
 namespace {
@@ -58,10 +59,7 @@ struct Checked
     {
         QSignalSpy console(&tab, SIGNAL(send_msg(QString)));
         *count = graph()->check();
-        QStringList lines;
-        for (const QList<QVariant> &call : qAsConst(console))
-            lines << call.value(0).toString();
-        return lines;
+        return texts(console);
     }
 
     Tab tab;

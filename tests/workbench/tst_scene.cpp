@@ -19,6 +19,7 @@
 #include "output.h"
 #include "scene.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "textedit.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -40,18 +41,6 @@ QStringList messages(const QSignalSpy &spy)
     for (int i = 0; i < spy.count(); ++i)
         out.append(messageAt(spy, i));
     return out;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // A library model file: a block with an input a on the left and an output y

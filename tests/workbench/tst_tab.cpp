@@ -15,65 +15,14 @@
 #include "scene.h"
 #include "snapshot.h"
 #include "tab.h"
+#include "tabfixture.h"
 #include "textedit.h"
 
 namespace {
 
-// A document area whose open dialog answers from the test.
-class TestTab : public Tab
-{
-public:
-    QString answer;
-    int asked = 0;
-    QString askedFolder;
-
-    using Tab::connectScene;
-
-protected:
-    QString askOpenFileName(const QString &, const QString &folder, const QString &) override
-    {
-        ++asked;
-        askedFolder = folder;
-        return answer;
-    }
-};
-
 Scene *sceneOf(Design *design)
 {
     return design->graph->scene;
-}
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList list;
-    for (const QList<QVariant> &call : spy)
-        list << call.value(0).toString();
-    return list;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A small design file as the program writes it: a block with two ports.
-void writeDesign(const QString &path, const QString &name)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    Vymodule *top = makeBlock(name);
-    makePort(top, "a", "input");
-    makePort(top, "y", "output");
-    QVERIFY(DesignDocument(top).save(path));
-    delete top;
 }
 
 QAbstractButton *closeButton(Tab &tab, int i)
@@ -90,14 +39,6 @@ void clickClose(Tab &tab, int i)
     QAbstractButton *button = closeButton(tab, i);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QStringList consoleLines(Output &output)
-{
-    QStringList lines;
-    for (QTextBlock block = output.textEdit()->document()->begin(); block.isValid(); block = block.next())
-        lines << block.text();
-    return lines;
 }
 
 enum class Way { Tool, TabDrop, GraphDrop };
@@ -419,11 +360,11 @@ void TestTab_::receiveTool()
 
     TestTab tab;
     tab.recieve_tool(text);
-    QCOMPARE(tab.asked, dialogs);
+    QCOMPARE(tab.opened, dialogs);
     QCOMPARE(tab.pendingModel, pending);
     QCOMPARE(tab.count(), 1);
     if (dialogs)
-        QCOMPARE(tab.askedFolder, start);
+        QCOMPARE(tab.openFolder, start);
 }
 
 void TestTab_::open_data()
@@ -478,18 +419,18 @@ void TestTab_::open()
     if (kind == "design") {
         writeDesign(path, "adder");
     } else if (kind == "broken") {
-        writeBytes(path, "<!DOCTYPE Vyrex>\n<Module Name=\"a\">\n<Port Name=\"p\"\n</Module>\n");
+        QVERIFY(writeBytes(path, "<!DOCTYPE Vyrex>\n<Module Name=\"a\">\n<Port Name=\"p\"\n</Module>\n"));
     } else if (kind == "vcd") {
-        writeBytes(path, "$timescale 1ns $end\n$scope module t $end\n$var wire 1 ! a $end\n"
-                         "$upscope $end\n$enddefinitions $end\n#0\n0!\n#5\n1!\n");
+        QVERIFY(writeBytes(path, "$timescale 1ns $end\n$scope module t $end\n$var wire 1 ! a $end\n"
+                                 "$upscope $end\n$enddefinitions $end\n#0\n0!\n#5\n1!\n"));
     } else if (kind == "text") {
-        writeBytes(path, "<Text><Module Name=\"a\" Width=\"100\" Height=\"100\"/></Text>\n");
+        QVERIFY(writeBytes(path, "<Text><Module Name=\"a\" Width=\"100\" Height=\"100\"/></Text>\n"));
     } else if (kind == "empty") {
-        writeBytes(path, "");
+        QVERIFY(writeBytes(path, ""));
     } else if (kind == "folder") {
         QVERIFY(QDir().mkpath(path));
     }
-    const QByteArray before = bytesOf(path);
+    const QByteArray before = readBytes(path);
 
     Tab tab;
     tab.resize(800, 600);
@@ -529,7 +470,7 @@ void TestTab_::open()
         QVERIFY(tab.close_tab(0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!opens) {
-        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(readBytes(path), before);
         QCOMPARE(QFileInfo::exists(path), kind != "nothing");
     } else {
         DesignDocument reread;
@@ -558,13 +499,13 @@ void TestTab_::openSameFileTwice()
 
     // The dialog's answer goes the same way; a cancelled dialog moves nothing.
     tab.setCurrentIndex(2);
-    tab.answer = path;
+    tab.openAnswer = path;
     QVERIFY(tab.openFile(QString()));
     QCOMPARE(tab.currentIndex(), 1);
     projectDir = QDir(start);
-    tab.answer.clear();
+    tab.openAnswer.clear();
     QVERIFY(!tab.openFile(QString()));
-    QCOMPARE(tab.asked, 2);
+    QCOMPARE(tab.opened, 2);
     QCOMPARE(projectDir.absolutePath(), start);
     QCOMPARE(texts(sent), QStringList{"File:  is not exist."});
     QCOMPARE(tab.count(), 3);
