@@ -567,6 +567,29 @@ void drawAbout(QPainter &p)
     p.drawRoundedRect(QRectF(27.5, 27, 9, 24), 3, 3);
 }
 
+// The program's own icon: a dark block whose two input wires meet in an
+// orange "V" and leave as one output.
+void drawVyrex(QPainter &p)
+{
+    const QColor body(70, 70, 78);
+    const QColor orange(255, 160, 47);
+    p.setPen(outline(body.darker(160), 2.5));
+    p.setBrush(tone(body, 4, 60));
+    p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+    QLinearGradient g(0, 12, 0, 52);
+    g.setColorAt(0, orange);
+    g.setColorAt(1, QColor(202, 6, 25));
+    p.setPen(QPen(QBrush(g), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(15, 15) << QPointF(32, 46) << QPointF(49, 15));
+    // Port dots at the wire ends.
+    p.setPen(outline(QColor(40, 40, 40), 1.5));
+    p.setBrush(QColor(230, 230, 230));
+    p.drawEllipse(QPointF(15, 15), 4.5, 4.5);
+    p.drawEllipse(QPointF(49, 15), 4.5, 4.5);
+    p.drawEllipse(QPointF(32, 50), 4.5, 4.5);
+}
+
 struct IconSpec
 {
     const char *file;
@@ -584,7 +607,7 @@ const IconSpec icons[] = {
     {"Compile.png", drawCompile},   {"Run.png", drawRun},           {"Wave.png", drawWave},
     {"Waveform.png", drawWaveform}, {"Codeview.png", drawCodeview}, {"Property.png", drawProperty},
     {"Output.png", drawOutput},     {"Toolbox.png", drawToolbox},   {"Help.png", drawHelp},
-    {"About.png", drawAbout},
+    {"About.png", drawAbout},       {"vyrex.png", drawVyrex},
 };
 
 const IconSpec *findIcon(const char *file)
