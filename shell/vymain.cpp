@@ -84,8 +84,6 @@ Vymain::Vymain(QWidget *parent)
                     SLOT(watchModel(QStandardItemModel*))),
             "the shown properties");
     // Every design is made current as it is added.
-    checked(connect(tab, SIGNAL(currentChanged(int)), this, SLOT(fitDesign(int))), "the design pages");
-    fitDesign(tab->currentIndex());
     // Left alone, the canvas takes all the height and the console shows only
     // its title.
     resizeDocks({output}, {170}, Qt::Vertical);
@@ -226,14 +224,6 @@ void Vymain::dropEvent(QDropEvent *event)
             tab->openWave(path);
     }
     event->acceptProposedAction();
-}
-
-void Vymain::fitDesign(int index)
-{
-    // A code editor asks for 800 by 600 pixels, right for a window of its
-    // own; as a page it would leave the console no height in this window.
-    if (index >= 0 && index < tab->designs.size())
-        tab->designs.at(index)->editor->setMinimumSize(0, 0);
 }
 
 void Vymain::watchModel(QStandardItemModel *model)

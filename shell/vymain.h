@@ -62,7 +62,6 @@ protected:
 
 private Q_SLOTS:
     void minimize();
-    void fitDesign(int index);
     void watchModel(QStandardItemModel *model);
     void propertyChanged(QStandardItem *item);
 

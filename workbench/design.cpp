@@ -37,6 +37,9 @@ Design::Design(Vymodule *top, QWidget *tab)
     setFont(QFont(QStringLiteral("Arial"), 12, 14));
     graph = new Graph(top, tab);
     editor = new CodeEditor(this);
+    // The editor asks for 800 by 600, right for a window of its own; as a
+    // page it would leave the main window's console no height.
+    editor->setMinimumSize(0, 0);
     setTabsClosable(false);
     setMovable(false);
     setTabPosition(QTabWidget::South);
