@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
 #include <QTextStream>
@@ -297,10 +298,11 @@ void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
     QStandardItemModel *rows = item->propertyModel();
     const bool wasBlocked = rows->blockSignals(true);
     // Names are read row by row: setting Type may rename row 6 before it is
-    // reached, which is how a test bench finds its Time_Scale.
+    // reached, which is how a test bench finds its Time_Scale. The item is
+    // new, so no two of its rows share a name and each is set by its place.
     for (int row = 1; row < item->propertyCount(); ++row) {
         const QString name = item->propertyNameAt(row);
-        item->setPropertyValue(name, source.attribute(name));
+        item->setPropertyValueAt(row, source.attribute(name));
         if (name == QLatin1String("Type"))
             applyRules();
     }
@@ -314,8 +316,12 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
     auto *block = new Vymodule(name, element.attribute(QStringLiteral("Width")).toInt(),
                                element.attribute(QStringLiteral("Height")).toInt(), parent);
     // An empty Name stays empty: a made-up one would lose the wires whose
-    // paths run through this block.
-    block->setPropertyValueAt(Vymodule::NameRow, name);
+    // paths run through this block. The block's rules run in readProperties
+    // and do not look at the Name.
+    {
+        const QSignalBlocker quiet(block->propertyModel());
+        block->setPropertyValueAt(Vymodule::NameRow, name);
+    }
     readProperties(block, element);
     block->moveBy(element.attribute(QStringLiteral("X")).toDouble(),
                   element.attribute(QStringLiteral("Y")).toDouble());
@@ -364,6 +370,8 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     readProperties(port, element);
     if (block)
         port->snapToSide(0, 0);
+    // The port's rules ran in readProperties and do not look at the Name.
+    const QSignalBlocker quiet(port->propertyModel());
     port->setPropertyValueAt(Vyport::NameRow, element.attribute(QStringLiteral("Name")));
     if (!parent)
         root = port;
@@ -391,6 +399,8 @@ void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
         return;
     }
     auto *wire = new Vywire(from, to);
+    // A wire's only rule is a repaint, which joining the design has asked for.
+    const QSignalBlocker quiet(wire->propertyModel());
     for (int row = 0; row < wire->propertyCount() && row <= Vywire::DatasizeRow; ++row)
         wire->setPropertyValueAt(row, element.attribute(wire->propertyNameAt(row)));
 }

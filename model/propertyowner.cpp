@@ -5,6 +5,7 @@
 #include "vyport.h"
 #include "vywire.h"
 
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 namespace {
@@ -21,6 +22,8 @@ PropertyOwner::~PropertyOwner()
 QStandardItemModel *PropertyOwner::createModel()
 {
     auto *m = new QStandardItemModel(1, 2);
+    // Nobody can listen to a model not handed out yet.
+    const QSignalBlocker quiet(m);
     m->setItem(0, 0, new QStandardItem);
     m->setItem(0, 1, new QStandardItem);
     m->setHeaderData(1, Qt::Horizontal, QObject::tr("Value"), Qt::EditRole);

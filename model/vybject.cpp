@@ -8,6 +8,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainterPath>
 #include <QPen>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 
 Vybject::Vybject(double width, double height, const QString &name, QGraphicsItem *parentItem)
@@ -46,6 +47,8 @@ void Vybject::init(const QString &name, QGraphicsItem *parentItem)
     setAcceptHoverEvents(true);
     setFlags(ItemIsMovable | ItemIsSelectable);
     model = createModel();
+    // The new model has no listeners yet: its change signals would go nowhere.
+    const QSignalBlocker quiet(model);
     setPropertyNameAt(0, tr("Name"));
     setPropertyValue(QStringLiteral("Name"), name);
     shadow = nullptr;

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyleOptionGraphicsItem>
 #include <QVector>
@@ -26,6 +27,9 @@ const int MinimumSize = 50;
 Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *parent)
     : Vybject(width, height, name, parent)
 {
+    // Nothing listens to the new model before the connect below: the
+    // change signals of the rows and cell flags set until then go nowhere.
+    QSignalBlocker quiet(model);
     addProperty(tr("Type"), QStringLiteral("module"));
     addProperty(tr("Class"), QStringLiteral("module"));
     addProperty(tr("Comment"), QString());
@@ -38,17 +42,16 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
         lockPropertyName(row);
     if (Vymodule *up = parentBlock()) {
         addShadow();
-        if (!name.isEmpty())
-            setPropertyValue(QStringLiteral("Name"), name);
-        else
+        if (name.isEmpty()) // a given Name is in place already
             setPropertyValueAt(NameRow, up->freeBlockName(QStringLiteral("module"), up->modules.size() + 1));
         up->modules.append(this);
         update();
         up->update();
     }
+    showupdates();
+    quiet.unblock();
     if (!connect(model, SIGNAL(itemChanged(QStandardItem*)), this, SLOT(showupdates())))
         qWarning("Vymodule: property model not connected");
-    showupdates();
 }
 
 Vymodule::~Vymodule()

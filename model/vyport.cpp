@@ -11,6 +11,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyleOptionGraphicsItem>
 
@@ -26,12 +27,14 @@ const QLatin1String Bottom("bottom");
 Vyport::Vyport(const QString &name, QGraphicsItem *parent)
     : Vybject(20, 20, name, parent)
 {
+    // Nothing listens to the new model before the connect below: the
+    // change signals of the rows and cell flags set until then go nowhere.
+    QSignalBlocker quiet(model);
     addProperty(tr("Inout"), QStringLiteral("input"));
     addProperty(tr("Datatype"), QStringLiteral("wire"));
     addProperty(tr("Datasize"), QStringLiteral("1"));
     addProperty(tr("Function"), QString());
     addProperty(tr("Color"), QStringLiteral("#b8860b"));
-    setPropertyValue(QStringLiteral("Name"), name);
     setAcceptHoverEvents(true);
     side = QStringLiteral("bottom");
     if (Vymodule *b = block()) {
@@ -46,6 +49,7 @@ Vyport::Vyport(const QString &name, QGraphicsItem *parent)
         lockPropertyName(row);
     setZValue(3);
     showupdates();
+    quiet.unblock();
     if (!connect(model, SIGNAL(itemChanged(QStandardItem*)), this, SLOT(showupdates())))
         qWarning("Vyport: property model not connected");
     // Wires follow the port when it or its block moves.

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyleOptionGraphicsItem>
 
@@ -36,6 +37,9 @@ Vywire::Vywire(Vyport *from, Vyport *to)
     : fromPort(from), toPort(to), fromGuard(from), toGuard(to)
 {
     model = createModel();
+    // Nothing listens to the new model before the connect below: the
+    // change signals of the rows and cell flags set until then go nowhere.
+    QSignalBlocker quiet(model);
     setPropertyNameAt(NameRow, tr("Name"));
 
     // The owner is the topmost item above the from-port; only a block can hold wires.
@@ -70,6 +74,7 @@ Vywire::Vywire(Vyport *from, Vyport *to)
         own->wires.append(this);
     }
     setFlags(ItemIsMovable | ItemIsSelectable);
+    quiet.unblock();
     if (!connect(model, SIGNAL(itemChanged(QStandardItem*)), this, SLOT(showupdates())))
         qWarning("Vywire: property model not connected");
     route();

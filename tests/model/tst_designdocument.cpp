@@ -14,6 +14,8 @@
 #include "vyport.h"
 #include "vywire.h"
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -299,6 +301,7 @@ private Q_SLOTS:
     void repeatedNameIsReported_data();
     void repeatedNameIsReported();
     void connectKeptFromFile();
+    void readItemsReportEdits();
     void deepNestingRefused_data();
     void deepNestingRefused();
     void deepClipboardTextRefused();
@@ -1097,6 +1100,33 @@ void TestDesignDocument::connectKeptFromFile()
     QCOMPARE(u1->findPort("a")->propertyValue("Connect"), QString("P7"));
     QVERIFY(u1->findPort("b")->hasConnectRow());
     delete top;
+}
+
+void TestDesignDocument::readItemsReportEdits()
+{
+    // The reader and the constructors fill the property models quietly; each
+    // model must report edits afterwards, or the property table and the
+    // item's own rules would miss them.
+    std::unique_ptr<Vymodule> top(readDesign(Designs + "full.model"));
+    QVERIFY(top);
+    QList<PropertyOwner *> items;
+    QList<Vymodule *> blocks{top.get()};
+    for (int i = 0; i < blocks.size(); ++i) {
+        blocks += blocks[i]->modules;
+        for (Vyport *port : qAsConst(blocks[i]->ports))
+            items << port;
+        items << blocks[i];
+    }
+    for (Vywire *wire : qAsConst(top->wires))
+        items << wire;
+    QCOMPARE(items.size(), 16); // 4 blocks, 8 ports, 4 wires
+    for (PropertyOwner *item : qAsConst(items)) {
+        QSignalSpy spy(item->propertyModel(), SIGNAL(dataChanged(QModelIndex,QModelIndex,QVector<int>)));
+        QVERIFY(spy.isValid());
+        const QString name = item->name() + "_2";
+        item->setPropertyValueAt(0, name);
+        QVERIFY2(!spy.isEmpty(), qPrintable(name));
+    }
 }
 
 void TestDesignDocument::deepNestingRefused_data()
