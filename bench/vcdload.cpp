@@ -9,26 +9,34 @@
 #include <QSet>
 
 #include <cstdio>
+#include <vector>
 
-static void count(const Element *e, qint64 &variables, qint64 &changes)
+// Every element below root in file order, without recursion: scopes may
+// nest deep.
+static std::vector<const Element *> descendants(const Element *root)
 {
-    for (const Element *c : e->children) {
+    std::vector<const Element *> all, pending(root->children.crbegin(), root->children.crend());
+    while (!pending.empty()) {
+        const Element *e = pending.back();
+        pending.pop_back();
+        all.push_back(e);
+        pending.insert(pending.end(), e->children.crbegin(), e->children.crend());
+    }
+    return all;
+}
+
+static void count(const std::vector<const Element *> &all, qint64 &variables, qint64 &changes, qint64 &records)
+{
+    QSet<QString> seenIds;
+    for (const Element *c : all) {
         if (c->kind == 1 || c->kind == 2) {
             ++variables;
             changes += c->changes.size();
+            if (!seenIds.contains(c->id)) {
+                seenIds.insert(c->id);
+                records += c->changes.size();
+            }
         }
-        count(c, variables, changes);
-    }
-}
-
-static void countRecords(const Element *e, qint64 &records, QSet<QString> &seenIds)
-{
-    for (const Element *c : e->children) {
-        if ((c->kind == 1 || c->kind == 2) && !seenIds.contains(c->id)) {
-            seenIds.insert(c->id);
-            records += c->changes.size();
-        }
-        countRecords(c, records, seenIds);
     }
 }
 
@@ -45,9 +53,7 @@ int main(int argc, char **argv)
     const double seconds = timer.nsecsElapsed() / 1e9;
 
     qint64 variables = 0, changes = 0, records = 0;
-    count(file.root, variables, changes);
-    QSet<QString> ids;
-    countRecords(file.root, records, ids);
+    count(descendants(file.root), variables, changes, records);
     std::printf("variables %lld changes %lld records %lld time %lld..%lld load %.3f s\n",
                 static_cast<long long>(variables), static_cast<long long>(changes),
                 static_cast<long long>(records), static_cast<long long>(file.firstTime),

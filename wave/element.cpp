@@ -37,8 +37,20 @@ Element::Element(const Element &other)
 
 Element::~Element()
 {
-    if (ownsChildren)
-        qDeleteAll(children);
+    if (!ownsChildren)
+        return;
+    // Scopes may nest as deep as the file says: each element hands its
+    // children over before it goes, so no destructor runs inside another.
+    std::vector<Element *> pending(children.begin(), children.end());
+    children.clear();
+    while (!pending.empty()) {
+        Element *e = pending.back();
+        pending.pop_back();
+        if (e->ownsChildren)
+            pending.insert(pending.end(), e->children.begin(), e->children.end());
+        e->children.clear();
+        delete e;
+    }
 }
 
 bool Element::isBusBit() const

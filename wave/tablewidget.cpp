@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <vector>
+
 TableWidget::TableWidget(QString title, QStandardItemModel *model, QItemSelectionModel *selection)
     : QWidget(nullptr), model(model), selection(selection)
 {
@@ -81,13 +83,22 @@ QList<QTreeWidgetItem *> TableWidget::collectLeafItems(QTreeWidgetItem *item)
         leaves << item;
         return leaves;
     }
-    for (int i = 0; i < item->childCount(); ++i) {
-        QTreeWidgetItem *child = item->child(i);
+    // Scopes may nest as deep as the file says: a stack, not recursion. The
+    // children go on it last first, so they come off in the tree's order.
+    std::vector<QTreeWidgetItem *> pending;
+    auto pushChildren = [&pending](QTreeWidgetItem *parent) {
+        for (int i = parent->childCount() - 1; i >= 0; --i)
+            pending.push_back(parent->child(i));
+    };
+    pushChildren(item);
+    while (!pending.empty()) {
+        QTreeWidgetItem *child = pending.back();
+        pending.pop_back();
         const Element *element = TreeItem::elementOf(child);
-        if (element && element->kind != Element::Scope)
-            leaves << child;
+        if ((element && element->kind != Element::Scope) || child->childCount() == 0)
+            leaves << child; // a signal, or a scope with nothing below it
         else
-            leaves << collectLeafItems(child);
+            pushChildren(child);
     }
     return leaves;
 }
@@ -131,18 +142,25 @@ void TableWidget::updateTableItem(QTreeWidgetItem *item, int col)
 
 void TableWidget::fillPlaceholderRow(QTreeWidgetItem *item)
 {
-    const Element *element = TreeItem::elementOf(item);
-    if (!element || !model)
+    if (!model)
         return;
-    if (element->kind != Element::Scope) {
-        const int row = model->rowCount();
-        model->insertRow(row);
-        for (int col = 0; col < 2; ++col) {
-            const QChar letter(80 - QRandomGenerator::global()->bounded(10));
-            model->setData(model->index(row, col), QString(letter), Qt::EditRole);
+    std::vector<QTreeWidgetItem *> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem *at = pending.back();
+        pending.pop_back();
+        const Element *element = TreeItem::elementOf(at);
+        if (!element)
+            continue;
+        if (element->kind != Element::Scope) {
+            const int row = model->rowCount();
+            model->insertRow(row);
+            for (int col = 0; col < 2; ++col) {
+                const QChar letter(80 - QRandomGenerator::global()->bounded(10));
+                model->setData(model->index(row, col), QString(letter), Qt::EditRole);
+            }
+            continue;
         }
-        return;
+        for (int i = at->childCount() - 1; i >= 0; --i)
+            pending.push_back(at->child(i));
     }
-    for (int i = 0; i < item->childCount(); ++i)
-        fillPlaceholderRow(item->child(i));
 }

@@ -169,6 +169,8 @@ private:
             Wave *wave = new Wave(code, name, type, size);
             declare(wave);
             share(wave, entry.waves);
+            if (size == 0)
+                entry.emptyWaves = true;
             file.waves.append(wave);
             file.waveIds.append(code);
         }
@@ -297,12 +299,16 @@ private:
                 if (!reader.nextKeeping(token, length, v))
                     break;
                 const VcdCodeTable::Entry *entry = codes.find(token, length);
-                if (!entry || !entry->buses)
+                if (!entry)
                     break;
-                if (c == 'b' || c == 'B')
-                    appendVector(entry->buses.get(), v + 1, valueLength - 1);
-                else
+                if (c == 'b' || c == 'B') {
+                    if (entry->buses)
+                        appendVector(entry->buses.get(), v + 1, valueLength - 1);
+                    if (entry->waves)
+                        appendBit(*entry, v + 1, valueLength - 1);
+                } else if (entry->buses) {
                     entry->buses->appendText(stamp, v, valueLength);
+                }
                 break;
             }
             case '0':
@@ -331,6 +337,24 @@ private:
         }
         file.lastTime = now;
     }
+
+    // Many tools write one-bit variables in vector form too: b1, bx, and
+    // b01 with leading zeros give the last digit like a scalar line; a wider
+    // value is no bit and is dropped. A variable declared 0 bits wide is
+    // written as b with no digits: that is its change, with an empty value.
+    void appendBit(const VcdCodeTable::Entry &entry, const char *d, int n)
+    {
+        if (n == 0) {
+            if (entry.emptyWaves)
+                entry.waves->appendText(stamp, d, 0);
+            return;
+        }
+        for (int k = 0; k < n - 1; ++k)
+            if (d[k] != '0')
+                return;
+        entry.waves->appendScalar(stamp, d[n - 1]);
+    }
+
     // Binary digits that fit in 32 bits become upper-case hex; anything else
     // (x, z, wider values, no digits) stays as written.
     void appendVector(ChangeTrack *track, const char *d, int n)

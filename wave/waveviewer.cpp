@@ -31,6 +31,9 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Puts the shared selection model on a view and drops the one the view made
@@ -48,6 +51,9 @@ void shareSelection(QAbstractItemView *view, QItemSelectionModel *selection)
 WaveViewer::WaveViewer(QWidget *parent) : QMainWindow(parent)
 {
     vyInitIcons();
+    // Decoded once: every row of the tree shares them.
+    signalIcon = QIcon(QStringLiteral(":/icons/Port.png"));
+    scopeIcon = QIcon(QStringLiteral(":/icons/Module.png"));
     charm = new FlickCharm;
 
     model = new SignalModel(0, 3, this);
@@ -221,7 +227,7 @@ void WaveViewer::createDockWindows()
     rootItem = new TreeItem(tree);
     rootItem->element = nullptr;
     rootItem->setText(0, tr("Waves"));
-    rootItem->setIcon(0, QIcon(QStringLiteral(":/icons/Module.png")));
+    rootItem->setIcon(0, scopeIcon);
 
     dock->setWidget(tree);
     addDockWidget(Qt::RightDockWidgetArea, dock);
@@ -294,57 +300,83 @@ void WaveViewer::open(QString filename)
     canvas->setVcdFile(vcdFile);
     if (!vcdFile->root)
         return;
+    // The items are built apart from the tree and put in at once: an item
+    // added to a shown tree costs a round of model signals of its own.
+    QList<QTreeWidgetItem *> top;
     for (Element *child : vcdFile->root->children) {
-        TreeItem *item = new TreeItem(rootItem);
-        if (child->kind != Element::Scope) {
-            item->setText(0, child->name);
-            item->setIcon(0, QIcon(QStringLiteral(":/icons/Port.png")));
-        } else {
-            item->setText(0, child->id);
-            item->setIcon(0, QIcon(QStringLiteral(":/icons/Module.png")));
-        }
-        item->element = child;
+        TreeItem *item = newTreeItem(child, nullptr);
+        top << item;
         addTreeItems(child, item);
     }
+    rootItem->addChildren(top);
     setTreeExpanded(rootItem, false);
+}
+
+TreeItem *WaveViewer::newTreeItem(Element *element, QTreeWidgetItem *parent)
+{
+    TreeItem *item = parent ? new TreeItem(parent) : new TreeItem;
+    item->setText(0, TreeItem::label(element));
+    item->setIcon(0, element->kind == Element::Scope ? scopeIcon : signalIcon);
+    item->element = element;
+    return item;
 }
 
 void WaveViewer::addTreeItems(Element *element, QTreeWidgetItem *parent)
 {
-    if (!element || element->kind >= Element::WaveKind)
-        return;
-    for (Element *child : element->children) {
-        TreeItem *item = nullptr;
-        if (child->kind != Element::Scope) {
-            item = new TreeItem(parent);
-            item->setText(0, child->name);
-            item->setIcon(0, QIcon(QStringLiteral(":/icons/Port.png")));
-        } else if (child->type == QLatin1String("module") || child->type == QLatin1String("begin")) {
+    // Scopes may nest as deep as the file says: a stack, not recursion.
+    std::vector<std::pair<Element *, QTreeWidgetItem *>> pending{{element, parent}};
+    while (!pending.empty()) {
+        const auto [scope, scopeItem] = pending.back();
+        pending.pop_back();
+        if (!scope || scope->kind >= Element::WaveKind)
+            continue;
+        for (Element *child : scope->children) {
             // Generate blocks are "begin" scopes: they hold the design's signals.
-            item = new TreeItem(parent);
-            item->setText(0, child->id);
-            item->setIcon(0, QIcon(QStringLiteral(":/icons/Module.png")));
-        } else {
-            continue; // tasks, functions, fork blocks: left out with all below them
+            // Tasks, functions and fork blocks are left out with all below them.
+            if (child->kind == Element::Scope && child->type != QLatin1String("module") &&
+                child->type != QLatin1String("begin"))
+                continue;
+            pending.emplace_back(child, newTreeItem(child, scopeItem));
         }
-        item->element = child;
-        addTreeItems(child, item);
     }
 }
 
 void WaveViewer::deleteChildItems(QTreeWidgetItem *item)
 {
-    if (item)
-        qDeleteAll(item->takeChildren());
+    if (!item)
+        return;
+    // An item deletes its children from its own destructor, one call deeper
+    // per level: deep trees go leaf by leaf instead. Taken out of the tree
+    // first, so that no deletion tells the view.
+    const QList<QTreeWidgetItem *> taken = item->takeChildren();
+    for (QTreeWidgetItem *top : taken) {
+        QTreeWidgetItem *at = top;
+        while (at) {
+            if (at->childCount() > 0) {
+                at = at->child(at->childCount() - 1);
+                continue;
+            }
+            QTreeWidgetItem *parent = at->parent();
+            if (parent)
+                parent->takeChild(parent->childCount() - 1);
+            delete at;
+            at = parent;
+        }
+    }
 }
 
 void WaveViewer::setTreeExpanded(QTreeWidgetItem *item, bool expanded)
 {
-    if (!item || item->childCount() == 0)
-        return;
-    item->setExpanded(expanded);
-    for (int i = 0; i < item->childCount(); ++i)
-        setTreeExpanded(item->child(i), expanded);
+    std::vector<QTreeWidgetItem *> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem *at = pending.back();
+        pending.pop_back();
+        if (!at || at->childCount() == 0)
+            continue;
+        at->setExpanded(expanded);
+        for (int i = 0; i < at->childCount(); ++i)
+            pending.push_back(at->child(i));
+    }
 }
 
 void WaveViewer::clearGroups()

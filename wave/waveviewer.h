@@ -1,6 +1,7 @@
 #ifndef WAVEVIEWER_H
 #define WAVEVIEWER_H
 
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -87,6 +88,8 @@ private:
     void createStatusBar();
     bool link(const QObject *sender, const char *signal, const QObject *receiver, const char *method);
 
+    // A tree item for an element, below parent (or detached for null).
+    TreeItem *newTreeItem(Element *element, QTreeWidgetItem *parent);
     void addTreeItems(Element *element, QTreeWidgetItem *parent);
     void deleteChildItems(QTreeWidgetItem *item);
     void setTreeExpanded(QTreeWidgetItem *item, bool expanded);
@@ -96,6 +99,9 @@ private:
     void deleteRow(int row);
     // Puts the signal model back on the table view after a rebuild of its rows.
     void restoreTableView();
+
+    QIcon signalIcon;
+    QIcon scopeIcon;
 };
 
 #endif

@@ -11,25 +11,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <unistd.h>
+#include <vector>
 
-static void walk(const Element *e, const VcdFile &file)
+static void walk(const Element *root, const VcdFile &file)
 {
-    for (const Element *c : e->children) {
-        if (c->kind != 0) {
-            c->valueAt(file.firstTime);
-            c->valueAt(file.lastTime);
-            // As the canvas asks: about 1000 pixels over the whole span, and
-            // a zoomed-in window at the start.
-            const double span = double(file.lastTime) - double(file.firstTime) + 1;
-            c->visibleChanges(double(file.firstTime), double(file.lastTime), 1000.0 / span);
-            c->visibleChanges(double(file.firstTime), double(file.firstTime) + 100, 10.0);
-            c->visibleChanges(double(file.firstTime), 1e300, 1e-300);
-            if (!c->changes.isEmpty()) {
-                c->changes.first();
-                c->changes.last();
+    // A stack, not recursion: inputs may nest scopes deep.
+    std::vector<const Element *> pending{root};
+    while (!pending.empty()) {
+        const Element *e = pending.back();
+        pending.pop_back();
+        for (const Element *c : e->children) {
+            if (c->kind != 0) {
+                c->valueAt(file.firstTime);
+                c->valueAt(file.lastTime);
+                // As the canvas asks: about 1000 pixels over the whole span, and
+                // a zoomed-in window at the start.
+                const double span = double(file.lastTime) - double(file.firstTime) + 1;
+                c->visibleChanges(double(file.firstTime), double(file.lastTime), 1000.0 / span);
+                c->visibleChanges(double(file.firstTime), double(file.firstTime) + 100, 10.0);
+                c->visibleChanges(double(file.firstTime), 1e300, 1e-300);
+                if (!c->changes.isEmpty()) {
+                    c->changes.first();
+                    c->changes.last();
+                }
             }
+            pending.push_back(c);
         }
-        walk(c, file);
     }
 }
 

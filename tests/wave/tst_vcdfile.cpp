@@ -69,6 +69,8 @@ private Q_SLOTS:
     void init();
     void reader_data();
     void reader();
+    void oneBitVectorForms_data();
+    void oneBitVectorForms();
     void sameCodeSharesRecords();
     void wavesListInDeclarationOrder();
     void unreadablePathGivesEmptyTree();
@@ -146,8 +148,8 @@ void TestVcdFile::reader_data()
                                           << "1 0..0 B:cnt[3:0]:#:4[0=5]";
     QTest::newRow("size not a number makes a wave of width 0")
         << QByteArray("$var wire w ! a $end\n$enddefinitions $end\n#0\n1!\n") << "1 0..0 W:a:!:0[0=1]";
-    QTest::newRow("vector line for a wave, scalar line for a bus are dropped")
-        << h + "#0\nb1 !\n1#\n0!\nb1 #\n" << "1ns 0..0 " + tree("0=0", "0=1");
+    QTest::newRow("vector line for a wave taken, scalar line for a bus dropped")
+        << h + "#0\nb1 !\n1#\n0!\nb1 #\n" << "1ns 0..0 " + tree("0=1,0=0", "0=1");
     QTest::newRow("vector values")
         << QByteArray("$var reg 40 # v $end\n$enddefinitions $end\n"
                       "#0\nb0 #\n#1\nb11111111111111111111111111111111 #\n#2\nb100000000000000000000000000000000 #\n"
@@ -211,6 +213,71 @@ void TestVcdFile::reader()
     VcdFile f;
     f.load(write(text));
     QCOMPARE(describe(f), expected);
+}
+
+// One-bit variables whose changes are written as vectors, as many tools
+// write every value: each form, change by change.
+void TestVcdFile::oneBitVectorForms_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    auto dump = [](const char *vars, const char *values) {
+        return QByteArray("$timescale 1ns $end\n$scope module top $end\n") + vars +
+               "$upscope $end\n$enddefinitions $end\n" + values;
+    };
+    const char clk[] = "$var wire 1 ! clk $end\n";
+
+    QTest::newRow("0 and 1 toggle a clock")
+        << dump(clk, "#0\n$dumpvars\nb0 !\n$end\n#5\nb1 !\n#10\nb0 !\n#15\nB1 !\n")
+        << "1ns 0..15 S:module:top{W:clk:!:1[0=0,5=1,10=0,15=1]}";
+    QTest::newRow("x and z keep their case")
+        << dump(clk, "#0\nbx !\n#1\nbX !\n#2\nbz !\n#3\nbZ !\n#4\nb1 !\n")
+        << "1ns 0..4 S:module:top{W:clk:!:1[0=x,1=X,2=z,3=Z,4=1]}";
+    QTest::newRow("leading zeros give the last digit")
+        << dump(clk, "#0\nb01 !\n#1\nb00 !\n#2\nb0000x !\n#3\nb0Z !\n#4\nb00000000000000000000000000000000001 !\n")
+        << "1ns 0..4 S:module:top{W:clk:!:1[0=1,1=0,2=x,3=Z,4=1]}";
+    QTest::newRow("a wider value is dropped")
+        << dump(clk, "#0\nb0 !\n#1\nb10 !\n#2\nb11 !\n#3\nbx0 !\n#4\nbz1 !\n#5\nb0101 !\n#6\nb1 !\n")
+        << "1ns 0..6 S:module:top{W:clk:!:1[0=0,6=1]}";
+    QTest::newRow("no digits and other characters are dropped for one bit")
+        << dump(clk, "#0\nb1 !\n#1\nb !\n#2\nb2 !\n#3\nbu !\n#4\nb0h !\n#5\nb0 !\n")
+        << "1ns 0..5 S:module:top{W:clk:!:1[0=1,5=0]}";
+    QTest::newRow("scalar and vector lines mixed")
+        << dump(clk, "#0\n0!\n#1\nb1 !\n#2\nx!\n#3\nb0 !\n#4\n1!\n")
+        << "1ns 0..4 S:module:top{W:clk:!:1[0=0,1=1,2=x,3=0,4=1]}";
+    QTest::newRow("a one-bit range is one bit")
+        << dump("$var reg 1 # q [0:0] $end\n", "#0\nb0 #\n#3\nb1 #\n")
+        << "1ns 0..3 S:module:top{W:q[0:0]:#:1[0=0,3=1]}";
+    QTest::newRow("a scalar line for a vector is dropped")
+        << dump("$var reg 8 # d [7:0] $end\n", "#0\nb0 #\n#1\n1#\n#2\nb101 #\n#3\nz#\n")
+        << "1ns 0..3 S:module:top{B:d[7:0]:#:8[0=0,2=5]}";
+    QTest::newRow("width 0 keeps b without digits as an empty value")
+        << dump("$var wire 0 $ p $end\n$var wire 1 ! clk $end\n",
+                "#0\n$dumpvars\nb $\nb0 !\n$end\n#5\nb $\nb !\nb $\nb1 !\n#8\nb1 $\n")
+        << "1ns 0..8 S:module:top{W:p:$:0[0=,5=,5=,8=1] W:clk:!:1[0=0,5=1]}";
+    QTest::newRow("shared codes list the same changes")
+        << QByteArray("$scope module a $end\n$var wire 1 ! clk $end\n$var wire 0 % e $end\n$upscope $end\n"
+                      "$scope module b $end\n$var wire 1 ! clk $end\n$var wire 0 % f $end\n$upscope $end\n"
+                      "$enddefinitions $end\n#0\nb0 !\nb %\n#5\nb1 !\nb01 %\n")
+        << "1 0..5 S:module:a{W:clk:!:1[0=0,5=1] W:e:%:0[0=,5=1]} S:module:b{W:clk:!:1[0=0,5=1] W:f:%:0[0=,5=1]}";
+    QTest::newRow("a code of a one-bit variable and a vector")
+        << dump("$var wire 1 ! bit $end\n$var reg 4 ! nib [3:0] $end\n",
+                "#0\nb1 !\n#1\nb0101 !\n#2\nb0000 !\n#3\n1!\n#4\nbx !\n")
+        << "1ns 0..4 S:module:top{W:bit:!:1[0=1,2=0,3=1,4=x] B:nib[3:0]:!:4[0=1,1=5,2=0,4=x]}";
+}
+
+void TestVcdFile::oneBitVectorForms()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    VcdFile f;
+    f.load(write(text));
+    QCOMPARE(describe(f), expected);
+    // Variables of one code and kind list the very same records.
+    for (const Element *a : f.waves)
+        for (const Element *b : f.waves)
+            if (a->id == b->id)
+                QVERIFY2(a->changes == b->changes && a->changes.sharesTrackWith(b->changes), qPrintable(a->name));
 }
 
 void TestVcdFile::sameCodeSharesRecords()

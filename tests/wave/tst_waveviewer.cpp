@@ -25,6 +25,7 @@
 #include "element.h"
 #include "flickcharm.h"
 #include "mousemove.h"
+#include "paintrecorder.h"
 #include "signalmodel.h"
 #include "tablewidget.h"
 #include "treeitem.h"
@@ -127,6 +128,14 @@ private:
         run.setWorkingDirectory(dir.path());
         run.start(vvp, {"-n", program});
         return run.waitForFinished(60000) && run.exitCode() == 0;
+    }
+    QString writeDump(const QString &name, const QByteArray &text)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
     }
     // The rows of the tb scope: five signals (the nested dut's three too).
     static void addTb(WaveViewer &v)
@@ -287,6 +296,9 @@ private Q_SLOTS:
             for (int i = 1; i < parent->childCount(); ++i) {
                 QTreeWidgetItem *a = parent->child(i - 1), *b = parent->child(i);
                 QVERIFY2(order == Qt::AscendingOrder ? !(*b < *a) : !(*a < *b), qPrintable(a->text(0)));
+                // The order of the texts as shown, whatever the items compare.
+                const int texts = a->text(0).localeAwareCompare(b->text(0));
+                QVERIFY2(order == Qt::AscendingOrder ? texts <= 0 : texts >= 0, qPrintable(a->text(0)));
             }
         }
         QVERIFY(!v.rootItem->isExpanded());
@@ -645,6 +657,130 @@ private Q_SLOTS:
         clickItem(v, childNamed(childNamed(v.rootItem, "tb"), "clk"));
         QCOMPARE(rowValues(v).mid(0, before.size()), before);
         QCOMPARE(rowValues(v).last(), QString("0"));
+    }
+
+    // A clock written in vector form, as many tools write one-bit signals,
+    // ticks in the viewer; a variable 0 bits wide shows an empty value.
+    void oneBitClockInVectorForm()
+    {
+        const QString path = writeDump("vectorclock.vcd",
+                                       "$timescale 1ns $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                                       "$var wire 0 \" p $end\n$upscope $end\n$enddefinitions $end\n"
+                                       "#0\n$dumpvars\nb0 !\nb \"\n$end\n#5\nb1 !\n#10\nb0 !\nb \"\n#15\nB1 !\n"
+                                       "#20\nb00 !\n#25\nb01 !\n#30\nb0 !\n#35\nb1 !\n#40\nb0 !\n");
+        WaveViewer v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.open(path);
+        QTreeWidgetItem *top = childNamed(v.rootItem, "top");
+        QVERIFY(top);
+        const QStringList names = childTexts(top);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()), QSet<QString>({"clk", "p"}));
+        clickItem(v, top);
+        QCOMPARE(rowNames(v), names);
+        const int clk = names.indexOf("clk"), p = names.indexOf("p");
+        v.zoomFullAction->trigger();
+        WaveFormViewer *canvas = v.canvas;
+        QWidget *vp = canvas->viewport();
+        QVERIFY(canvas->xOfTime(40) < vp->width() - 1);
+
+        // A click in each half period reads the clock's level there.
+        const QAbstractItemModel *rows = canvas->model();
+        for (int i = 0; i < 8; ++i) {
+            const qint64 t = 5 * i + 2;
+            click(vp, QPoint(canvas->xOfTime(t), 30 + 35 * clk + 10));
+            QCOMPARE(canvas->cursorTime, t);
+            QCOMPARE(rows->index(clk, 1).data().toString(), QString(i % 2 ? "1" : "0"));
+            QCOMPARE(rows->index(p, 1).data().toString(), QString());
+        }
+        QCOMPARE(v.selection->currentIndex().row(), clk);
+
+        // The drawn trace: an edge at every change, the level between them.
+        PaintRecorder rec(vp->width(), vp->height());
+        {
+            QPainter painter(&rec);
+            canvas->paintWaves(painter);
+        }
+        // The clock's row is the current one: the bright colour of its class.
+        const int high = 29 + 35 * clk + 6, low = 29 + 35 * clk + 35 - 6;
+        const QColor trace(clk == 0 ? Qt::green : Qt::yellow);
+        QList<int> edges, expected;
+        for (const PaintRecorder::Line &l : rec.linesOf(trace)) {
+            if (l.line.x1() == l.line.x2() && qMin(l.line.y1(), l.line.y2()) == high &&
+                qMax(l.line.y1(), l.line.y2()) == low)
+                edges << int(l.line.x1());
+        }
+        std::sort(edges.begin(), edges.end());
+        for (int k = 1; k <= 8; ++k)
+            expected << canvas->xOfTime(5 * k);
+        QCOMPARE(edges, expected);
+        for (int k = 0; k < 8; ++k) {
+            const int level = k % 2 ? high : low;
+            const QLineF segment(k == 0 ? 0 : canvas->xOfTime(5 * k), level, canvas->xOfTime(5 * k + 5), level);
+            QVERIFY2(rec.hasLine(segment, trace), qPrintable(QString::number(k)));
+        }
+        // What the window shows, for a look by hand.
+        const QString shots = qEnvironmentVariable("VYREX_SHOTS");
+        if (!shots.isEmpty())
+            v.grab().save(shots + "/viewer-vector-clock.png");
+    }
+
+    // Scopes nested 100,000 deep: the tree is built, searched, sorted and
+    // freed without a call per level.
+    void deepScopes()
+    {
+        const int depth = 100000;
+        QByteArray text = "$timescale 1ns $end\n";
+        for (int i = 0; i < depth; ++i)
+            text += "$scope module l" + QByteArray::number(i) + " $end\n";
+        text += "$var wire 1 ! deep $end\n";
+        for (int i = 0; i < depth; ++i)
+            text += "$upscope $end\n";
+        text += "$scope module side $end\n$var wire 1 \" a $end\n$upscope $end\n"
+                "$enddefinitions $end\n#0\nb1 !\n0\"\n#10\nb0 !\n";
+        const QString path = writeDump("deep.vcd", text);
+
+        WaveViewer v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.open(path);
+        QHeaderView *header = v.tree->header();
+        const bool ascending = header->sortIndicatorOrder() == Qt::AscendingOrder;
+        const QStringList sorted = ascending ? QStringList({"l0", "side"}) : QStringList({"side", "l0"});
+        QCOMPARE(childTexts(v.rootItem), sorted);
+        QTreeWidgetItem *item = childNamed(v.rootItem, "l0");
+        int levels = 1;
+        while (item->childCount() == 1 && item->child(0)->childCount() > 0) {
+            item = item->child(0);
+            ++levels;
+        }
+        QCOMPARE(levels, depth);
+        QCOMPARE(item->text(0), QString("l%1").arg(depth - 1));
+        QCOMPARE(childTexts(item), QStringList({"deep"}));
+        QVERIFY(!v.rootItem->isExpanded());
+
+        // A click on the top scope lists its signal, found at the bottom.
+        clickItem(v, childNamed(v.rootItem, "l0"));
+        QCOMPARE(rowNames(v), QStringList({"deep"}));
+        v.zoomFullAction->trigger();
+        click(v.canvas->viewport(), QPoint(v.canvas->xOfTime(5), 30 + 10));
+        QCOMPARE(rowValues(v), QStringList({"1"}));
+        click(v.canvas->viewport(), QPoint(v.canvas->xOfTime(10), 30 + 10));
+        QCOMPARE(rowValues(v), QStringList({"0"}));
+        v.tree->viewport()->repaint();
+
+        // The tree's header sorts every level again, the other way.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, header->height() / 2));
+        QCOMPARE(header->sortIndicatorOrder(), ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        QCOMPARE(childTexts(v.rootItem), QStringList({sorted.at(1), sorted.at(0)}));
+        QCOMPARE(childTexts(item), QStringList({"deep"}));
+
+        // Another file: the deep tree and its elements go.
+        v.open(second);
+        QCOMPARE(childTexts(v.rootItem), QStringList({"top"}));
+        QCOMPARE(v.model->rowCount(), 0);
+        v.open(path);
+        QCOMPARE(v.rootItem->childCount(), 2);
     }
 
     // Generate blocks are "begin" scopes and show with their signals; a
