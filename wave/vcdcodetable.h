@@ -21,7 +21,6 @@ public:
     {
         std::shared_ptr<ChangeTrack> waves;
         std::shared_ptr<ChangeTrack> buses;
-        bool emptyWaves = false; // a one-bit variable of the code is declared 0 bits wide
     };
 
     VcdCodeTable();

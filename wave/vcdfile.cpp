@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -170,7 +171,7 @@ private:
             declare(wave);
             share(wave, entry.waves);
             if (size == 0)
-                entry.emptyWaves = true;
+                emptyTakers.insert(entry.waves.get());
             file.waves.append(wave);
             file.waveIds.append(code);
         }
@@ -301,14 +302,14 @@ private:
                 const VcdCodeTable::Entry *entry = codes.find(token, length);
                 if (!entry)
                     break;
-                if (c == 'b' || c == 'B') {
-                    if (entry->buses)
-                        appendVector(entry->buses.get(), v + 1, valueLength - 1);
-                    if (entry->waves)
-                        appendBit(*entry, v + 1, valueLength - 1);
-                } else if (entry->buses) {
+                if (entry->waves && (c == 'b' || c == 'B'))
+                    appendBit(entry->waves.get(), v + 1, valueLength - 1);
+                if (!entry->buses)
+                    break;
+                if (c == 'b' || c == 'B')
+                    appendVector(entry->buses.get(), v + 1, valueLength - 1);
+                else
                     entry->buses->appendText(stamp, v, valueLength);
-                }
                 break;
             }
             case '0':
@@ -342,17 +343,17 @@ private:
     // b01 with leading zeros give the last digit like a scalar line; a wider
     // value is no bit and is dropped. A variable declared 0 bits wide is
     // written as b with no digits: that is its change, with an empty value.
-    void appendBit(const VcdCodeTable::Entry &entry, const char *d, int n)
+    void appendBit(ChangeTrack *track, const char *d, int n)
     {
         if (n == 0) {
-            if (entry.emptyWaves)
-                entry.waves->appendText(stamp, d, 0);
+            if (emptyTakers.count(track))
+                track->appendText(stamp, d, 0);
             return;
         }
         for (int k = 0; k < n - 1; ++k)
             if (d[k] != '0')
                 return;
-        entry.waves->appendScalar(stamp, d[n - 1]);
+        track->appendScalar(stamp, d[n - 1]);
     }
 
     // Binary digits that fit in 32 bits become upper-case hex; anything else
@@ -386,6 +387,9 @@ private:
     quint32 stamp = 0; // index of the current time in stamps
     VcdCodeTable codes;
     std::vector<ChangeTrack *> tracks;
+    // Tracks of variables declared 0 bits wide; kept apart from the code
+    // table, whose entries every value line looks up and which stay small.
+    std::unordered_set<const ChangeTrack *> emptyTakers;
     QList<Element *> stack;
     const char *token = nullptr;
     int length = 0;
