@@ -403,6 +403,13 @@ const QStringList &listNames()
     return names;
 }
 
+// The source lists as they lie in the verilog folder.
+const QStringList &listFileNames()
+{
+    static const QStringList names = {QStringLiteral("filelist.v"), QStringLiteral("fpgafiles.vf")};
+    return names;
+}
+
 bool holdsLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -461,19 +468,34 @@ bool Tab::prepareVerilogDir(const QString &path)
     message(tr("Generating code:"));
     QDir dir(path);
     message(dir.absolutePath());
-    if (!dir.exists()) {
+    // The folder must be the project's own: through a link the cleaning
+    // below would delete files elsewhere.
+    const QFileInfo folder(dir.absolutePath());
+    if (folder.isSymLink()) {
+        message(tr("the folder ") + dir.absolutePath()
+                    + tr(" is a link, Compile does not clean or write through it; nothing was compiled."),
+                -2, tr("Please make it a folder of its own."));
+        return false;
+    }
+    if (folder.exists() && !folder.isDir()) {
+        message(tr("the verilog folder ") + dir.absolutePath() + tr(" is not a folder; nothing was compiled."), -2);
+        return false;
+    }
+    if (!folder.exists()) {
         if (QDir().mkdir(dir.absolutePath()))
             return true;
         message(tr("can not create the folder ") + dir.absolutePath() + tr(", nothing was compiled."), -2);
         return false;
     }
-    const QFileInfoList entries = dir.entryInfoList(QDir::NoDotAndDotDot | QDir::System | QDir::Hidden
-                                                        | QDir::AllDirs | QDir::Files,
-                                                    QDir::DirsFirst);
+    // Only what Compile wrote goes: the source lists and the files of the
+    // generator, which would be compiled with the new ones. The user's own
+    // files stay, and a link is never followed.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::NoDotAndDotDot | QDir::System | QDir::Hidden | QDir::Files, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
+        const bool list = listFileNames().contains(entry.fileName());
+        if (!list && !(entry.suffix() == QLatin1String("v") && Verilog::isGeneratedFile(entry.absoluteFilePath())))
             continue;
-        // A file left behind would be compiled with the new ones.
         if (!QFile::remove(entry.absoluteFilePath())) {
             message(tr("can not delete ") + entry.absoluteFilePath() + tr(", nothing was compiled."), -2);
             return false;
@@ -529,8 +551,8 @@ bool Tab::writeSourceLists(const QStringList &entries, const QString &folder)
         fileList += path + QLatin1Char('\n');
         fpgaFiles += QStringLiteral("`include \"") + path + QStringLiteral("\"\n");
     }
-    const QPair<QString, QString> lists[] = {{verilogDir + QStringLiteral("/filelist.v"), fileList},
-                                             {verilogDir + QStringLiteral("/fpgafiles.vf"), fpgaFiles}};
+    const QPair<QString, QString> lists[] = {{verilogDir + QLatin1Char('/') + listFileNames().at(0), fileList},
+                                             {verilogDir + QLatin1Char('/') + listFileNames().at(1), fpgaFiles}};
     for (const auto &list : lists) {
         QFile file(list.first);
         bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);

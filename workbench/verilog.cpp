@@ -20,6 +20,10 @@
 
 namespace {
 
+// Written into every generated file; Compile knows its own files by it.
+const char *const CodeStartLine = "\t//----Code starts here: integrated by Vyrex-----";
+const char *const EndLine = "endmodule    //";
+
 QString prop(const Vymodule *b, const char *name)
 {
     return b->propertyValue(QLatin1String(name));
@@ -576,7 +580,7 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
     if (type != QLatin1String("model"))
         portDeclarations(block, out);
     internalWires(block, out);
-    out << (countOnly ? "\t//----Code starts here-----\n" : "\t//----Code starts here: integrated by Vyrex-----\n");
+    out << (countOnly ? "\t//----Code starts here-----" : CodeStartLine) << "\n";
 }
 
 QString Verilog::moduleText(Vymodule *block)
@@ -597,7 +601,7 @@ QString Verilog::moduleText(Vymodule *block)
     }
     if (!block->modules.isEmpty())
         instances(block, out);
-    out << "endmodule    //" << block->name() << "\n";
+    out << EndLine << block->name() << "\n";
     out.flush();
     return text;
 }
@@ -965,4 +969,23 @@ bool Verilog::writeConstraintFile(Vymodule *top)
     }
     return writeText(projectDir.absolutePath() + QStringLiteral("/constrain/") + name + suffix,
                      constraintText(top) + QLatin1Char('\n') + prop(top, "Code"));
+}
+
+bool Verilog::isGeneratedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool codeStart = false;
+    QByteArray last;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        codeStart = codeStart || line == QByteArray(CodeStartLine).trimmed();
+        if (!line.isEmpty())
+            last = line;
+    }
+    return codeStart && last.startsWith(EndLine);
 }
