@@ -304,11 +304,12 @@ Tool chosenTool()
     return Tool::None;
 }
 
-// The FPGA tool of the settings file, or Xilinx Vivado without one.
+// The FPGA tool of the settings file, or Xilinx Vivado without one (or with
+// names no FPGA tool has).
 void readFpgaSettings()
 {
     QMap<QString, QString> settings;
-    if (FpgaSettings::read(&settings)) {
+    if (FpgaSettings::read(&settings) && FpgaSettings::namesKnownTool(settings)) {
         fpgaVendor = FpgaSettings::value(settings, QStringLiteral("Vendor:"));
         fpgaSoftware = FpgaSettings::value(settings, QStringLiteral("Software:"));
         fpgaLocation = FpgaSettings::value(settings, QStringLiteral("Location:"));
