@@ -115,7 +115,9 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    void addShadow();
+    // Gives this block and the blocks inside it the drop shadow their level
+    // below the top block asks for, and takes it from the others.
+    void placeShadows();
 };
 
 // The shading of a block, shared by its painting and its library picture.
