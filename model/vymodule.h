@@ -77,8 +77,9 @@ public:
     void clampToParent(QPointF point);
 
     // Re-reads a placed model block from its library file; it lives with
-    // the design-file reader (designdocument.cpp).
-    void refreshFromFile();
+    // the design-file reader (designdocument.cpp). Gives the reason when a
+    // model block's file was not read, else an empty text.
+    QString refreshFromFile();
 
     // The block this one sits in, or null for a topmost block.
     Vymodule *parentBlock() const;

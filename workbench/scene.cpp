@@ -653,10 +653,8 @@ void Scene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     }
     ReferenceError error = ReferenceError::None;
     const QString path = resolveLibraryReference(file, &error);
-    if (error == ReferenceError::UnknownLibrary)
-        Q_EMIT send(tr("Open skipped: no library named ") + libraryOfReference(file));
-    else if (error != ReferenceError::None)
-        Q_EMIT send(tr("Open skipped: ") + file + tr(" lies outside its library folder"));
+    if (error != ReferenceError::None)
+        Q_EMIT send(tr("Open skipped: ") + libraryReferenceProblem(file, error));
     else
         tab->openFile(path);
 }

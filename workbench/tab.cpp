@@ -889,15 +889,19 @@ void showDock(Tab *tab, const QString &name)
         dock->show();
 }
 
-void refreshBlocks(Design *design)
+void refreshBlocks(Tab *tab, Design *design)
 {
     Vymodule *top = topOf(design);
     if (!top)
         return;
-    top->refreshFromFile();
+    QStringList problems{top->refreshFromFile()};
     const QList<Vymodule *> children = top->modules;
     for (Vymodule *child : children)
-        child->refreshFromFile();
+        problems << child->refreshFromFile();
+    for (const QString &problem : qAsConst(problems)) {
+        if (!problem.isEmpty())
+            tab->message(problem);
+    }
 }
 } // namespace
 
@@ -933,7 +937,7 @@ void Tab::recieve_button(QString button)
          }},
         {QT_TR_NOOP("Saveas"), OnDesign, [](Tab *t, Design *) { t->saveAs(QString()); }},
         {QT_TR_NOOP("Check"), OnDesign, [](Tab *, Design *d) { d->graph->check(); }},
-        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *, Design *d) { refreshBlocks(d); }},
+        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *t, Design *d) { refreshBlocks(t, d); }},
         {QT_TR_NOOP("Compile"), OnDesign, [](Tab *t, Design *) { t->compile(); }},
         {QT_TR_NOOP("Run"), OnDesign, [](Tab *t, Design *) { t->run(); }},
         {QT_TR_NOOP("Wave"), Plain, [](Tab *t, Design *) { t->showWave(); }},

@@ -683,8 +683,8 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     ReferenceError why = ReferenceError::None;
     QString source = resolveLibraryReference(reference, &why);
     if (why == ReferenceError::Escapes) {
-        Q_EMIT send(QStringLiteral("Error: file ") + reference +
-                    QStringLiteral(" would be generated outside the verilog folder, it is not generated."));
+        Q_EMIT send(QStringLiteral("Error: ") + libraryReferenceProblem(reference, why) +
+                    QStringLiteral(", it is not generated."));
         return false;
     }
     const QString library = libraryOfReference(reference);
@@ -703,6 +703,11 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     if (why != ReferenceError::None || !sourceInfo.exists()) {
         Q_EMIT send(QStringLiteral("Error: file ") + source +
                     QStringLiteral(" is not exist! Please make sure your model name is same as your file name."));
+        return false;
+    }
+    const QString refused = DesignDocument::refusal(source);
+    if (!refused.isEmpty()) {
+        Q_EMIT send(QStringLiteral("Error: ") + refused);
         return false;
     }
 
