@@ -120,18 +120,23 @@ QString resolveLibraryReference(const QString &reference, ReferenceError *error)
     const QString folder = libraryMap.value(library);
     const QString path = folder + relative;
     // A link inside the folder may lead anywhere: what it reaches must lie
-    // inside too. A file that is not there names nothing to read.
-    const QFileInfo target(path);
-    if (target.exists()) {
-        const QString inside = QFileInfo(folder).canonicalFilePath();
-        const QString reached = QDir(inside).relativeFilePath(target.canonicalFilePath());
-        if (inside.isEmpty() || QDir::isAbsolutePath(reached) || reached == QLatin1String("..")
-            || reached.startsWith(QLatin1String("../")))
-            return fail(ReferenceError::Escapes);
-    }
+    // inside too.
+    if (!liesInsideFolder(path, folder))
+        return fail(ReferenceError::Escapes);
     if (error)
         *error = ReferenceError::None;
     return path;
+}
+
+bool liesInsideFolder(const QString &path, const QString &folder)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    const QString inside = QFileInfo(folder).canonicalFilePath();
+    const QString reached = QDir(inside).relativeFilePath(target.canonicalFilePath());
+    return !inside.isEmpty() && !QDir::isAbsolutePath(reached) && reached != QLatin1String("..")
+        && !reached.startsWith(QLatin1String("../"));
 }
 
 QString libraryReferenceProblem(const QString &reference, ReferenceError error)

@@ -42,5 +42,8 @@ QString resolveLibraryReference(const QString &reference, ReferenceError *error 
 QString libraryReferenceProblem(const QString &reference, ReferenceError error);
 // The page part of a reference: the text before its first "/", "\" or ".".
 QString libraryOfReference(const QString &reference);
+// True when path, every link on the way followed, lies inside folder (itself
+// followed too). A path that is not there counts as inside: nothing is read.
+bool liesInsideFolder(const QString &path, const QString &folder);
 
 #endif

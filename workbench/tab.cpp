@@ -383,7 +383,11 @@ public:
     {
         while (libraryMap.contains(page))
             page += QLatin1Char('_');
-        const QFileInfo info(filePath);
+        QFileInfo info(filePath);
+        // The design's own file is read where a link to it leads: it is no
+        // library reference, which must stay inside its folder.
+        if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+            info.setFile(info.canonicalFilePath());
         libraryMap.insert(page, info.absolutePath());
         reference = page + QLatin1Char('/') + info.fileName();
     }

@@ -96,6 +96,10 @@ private:
     Vymodule *top() const { return view()->scene->topModule; }
     QString console() const { return window->output->textEdit()->toPlainText(); }
     QStringList portsOf(const Vymodule *block) const;
+    // The main window, started on the project folder.
+    void start();
+    // The file names a library page lists.
+    QStringList listed(const QString &library) const;
     // Opens the design top (File Current/top.model) whose one child block
     // u1, ports a and y, refers to file, and makes the window active.
     void openDesignReferring(const QString &file);
@@ -123,10 +127,25 @@ void TestOutsideFiles::init()
     // Read, a model of this name would give the placed block a third port.
     QVERIFY(writeModel(outside + "/evil.model", "evil", {"a", "evil", "y"}));
     QVERIFY(writeModel(project + "/good.model", "good", {"a", "good", "y"}));
+}
+
+void TestOutsideFiles::start()
+{
     window.reset(new Vymain);
     window->resize(1366, 768);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+QStringList TestOutsideFiles::listed(const QString &library) const
+{
+    QStringList files;
+    for (Tools *page : window->toolBox->findChildren<Tools *>()) {
+        for (int i = 0; page->libraryName == library && i < page->count(); ++i)
+            files << page->item(i)->whatsThis();
+    }
+    files.sort();
+    return files;
 }
 
 void TestOutsideFiles::cleanup()
@@ -219,7 +238,10 @@ void TestOutsideFiles::references()
         QVERIFY(QFile::link(outside, project + "/lib"));
     else if (!link.isEmpty())
         QVERIFY(QFile::link(outside + "/" + link, project + "/" + link));
+    start();
     openDesignReferring(reference);
+    // Nor does the library page of the folder list what a link leads to.
+    QCOMPARE(listed("Current"), (QStringList{"good.model", "top.model"}));
     Vymodule *u1 = top()->findModule("u1");
     QVERIFY(u1);
     QSignalSpy sent(tab(), SIGNAL(send_msg(QString)));
@@ -303,24 +325,10 @@ void TestOutsideFiles::specialFiles()
 
     QElapsedTimer timer;
     timer.start();
-    // A window started anew: its "Current" page loads the folder that holds
-    // the file.
-    window.reset(new Vymain);
-    window->resize(1366, 768);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The window's "Current" page loads the folder that holds the file.
+    start();
     openDesignReferring("Current/special.model");
-    Tools *current = nullptr;
-    for (Tools *page : window->toolBox->findChildren<Tools *>()) {
-        if (page->libraryName == "Current")
-            current = page;
-    }
-    QVERIFY(current);
-    QStringList listed;
-    for (int i = 0; i < current->count(); ++i)
-        listed << current->item(i)->whatsThis();
-    listed.sort();
-    QCOMPARE(listed, (QStringList{"good.model", "top.model"}));
+    QCOMPARE(listed("Current"), (QStringList{"good.model", "top.model"}));
 
     Vymodule *u1 = top()->findModule("u1");
     QVERIFY(u1);
@@ -361,6 +369,7 @@ void TestOutsideFiles::deepDesigns()
     QFETCH(int, levels);
     const QString path = project + "/deep.model";
     QVERIFY(writeBytes(path, nestedDesign(levels)));
+    start();
 
     QElapsedTimer timer;
     timer.start();

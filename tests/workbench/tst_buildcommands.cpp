@@ -109,6 +109,7 @@ private Q_SLOTS:
     void verilogFolderNotOwn_data();
     void verilogFolderNotOwn();
     void designFromAnotherFolder();
+    void designThroughALink();
     void constrain_data();
     void constrain();
     void runOfModule();
@@ -533,6 +534,33 @@ void TestBuildCommands::designFromAnotherFolder()
     const QString text = readText(other + "/verilog/and2.v");
     QVERIFY2(text.contains("a | b") && !text.contains("a & b"), qPrintable(text));
     QCOMPARE(libraryMap.keys(), QStringList{"Current"});
+}
+
+// A design opened through a link is the user's own file: it compiles from
+// where the link leads, while library references may not leave their folder.
+void TestBuildCommands::designThroughALink()
+{
+    const QString shared = dir->path() + "/shared";
+    {
+        TestTab first;
+        drawAnd2(first);
+    }
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QFile::rename(project + "/and2.model", shared + "/and2.model"));
+    QVERIFY(QFile::link(shared + "/and2.model", project + "/and2.model"));
+
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    QVERIFY(tab.openFile(project + "/and2.model"));
+    QCOMPARE(topOf(tab)->name(), QString("and2"));
+    topOf(tab)->setPropertyValue("Code", "assign y = a ^ b;");
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QVERIFY(QFileInfo(project + "/and2.model").isSymLink());
+    QVERIFY(readText(shared + "/and2.model").contains("a ^ b"));
+    QVERIFY(readText(project + "/verilog/and2.v").contains("a ^ b"));
 }
 
 void TestBuildCommands::constrain_data()
