@@ -15,3 +15,6 @@ if(VYREX_FUZZ)
         target_link_libraries(fuzz_vcdfile PRIVATE vywave vymodel Qt5::Core)
     endif()
 endif()
+
+# Opening and showing a design reaches the document area and its canvas.
+target_link_libraries(nesting PRIVATE vyworkbench)

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDomNode>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -205,6 +206,13 @@ QGraphicsItem *walkPath(QString path, Vymodule *block, FindModule findModule, Fi
     }
 }
 
+QString tooLarge(const QString &fileName)
+{
+    return QStringLiteral("Failed to open file %1: it is larger than %2 MB, more than a design file holds.")
+        .arg(fileName)
+        .arg(DesignDocument::MaximumFileSize / (1024 * 1024));
+}
+
 } // namespace
 
 DesignDocument::DesignDocument(Vybject *root)
@@ -248,10 +256,27 @@ bool DesignDocument::save(const QString &fileName)
     return true;
 }
 
+QString DesignDocument::refusal(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return QString();
+    if (!info.isFile())
+        return QStringLiteral("Failed to open file %1: it is not a regular file.").arg(fileName);
+    if (info.size() > MaximumFileSize)
+        return tooLarge(fileName);
+    return QString();
+}
+
 bool DesignDocument::open(const QString &fileName)
 {
     if (fileName.isEmpty()) {
         error = QStringLiteral("File name is empty.");
+        return false;
+    }
+    const QString refused = refusal(fileName);
+    if (!refused.isEmpty()) {
+        failed(refused);
         return false;
     }
     QFile file(fileName);
@@ -259,7 +284,12 @@ bool DesignDocument::open(const QString &fileName)
         failed(QStringLiteral("Failed to open file for reading:") + fileName);
         return false;
     }
-    const QByteArray text = file.readAll();
+    // Never more than the limit, whatever the file has become since.
+    const QByteArray text = file.read(MaximumFileSize + 1);
+    if (text.size() > MaximumFileSize) {
+        failed(tooLarge(fileName));
+        return false;
+    }
     if (const int deep = tooDeepAt(text, MaximumDepth)) {
         failed(QStringLiteral("Failed to open file %1: elements are nested deeper than %2 levels at line %3.")
                    .arg(fileName)
@@ -626,21 +656,22 @@ QGraphicsItem *DesignDocument::fromText(const QString &text)
 }
 
 // Refresh lives here, beside the reader it is built on.
-void Vymodule::refreshFromFile()
+QString Vymodule::refreshFromFile()
 {
+    QString problem;
     const QString file = propertyValue(QStringLiteral("File"));
     if (propertyValue(QStringLiteral("Type")) == QLatin1String("model") && !file.isEmpty()) {
-        TextSplitter splitter(QStringLiteral("/\\."));
-        splitter.split(file);
-        const QString page = splitter.part(0);
-        // An unknown page has no folder; its path would point at the root
-        // of the file system.
-        if (!libraryMap.contains(page) || libraryMap.value(page).isEmpty()) {
-            qDebug().noquote() << QStringLiteral("Refresh skipped: no library named ") + page;
+        // The reference is resolved as placing resolves it: an unknown page
+        // has no folder, and nothing outside the page's folder is read.
+        ReferenceError why = ReferenceError::None;
+        const QString path = resolveLibraryReference(file, &why);
+        DesignDocument reader;
+        if (why != ReferenceError::None) {
+            problem = QStringLiteral("Refresh skipped: ") + libraryReferenceProblem(file, why);
+            qDebug().noquote() << problem;
+        } else if (!reader.open(path)) {
+            problem = QStringLiteral("Refresh skipped: ") + reader.errorString();
         } else {
-            const QString path = libraryMap.value(page) + file.mid(page.size());
-            DesignDocument reader;
-            reader.open(path);
             Vymodule *model = reader.readModel(nullptr);
             if (model) {
                 QStringList seen;
@@ -675,4 +706,5 @@ void Vymodule::refreshFromFile()
         }
     }
     arrangePorts();
+    return problem;
 }

@@ -44,6 +44,15 @@ public:
     // hierarchy comes near it, and the recursive reader and writer would run
     // out of stack long before a parser limit.
     static const int MaximumDepth = 1000;
+    // A design file is read whole, and only a regular file no larger than
+    // this is: a pipe would wait for a writer for ever, a device such as
+    // /dev/zero would never end. The largest real designs are a few MB.
+    static const qint64 MaximumFileSize = 64 * 1024 * 1024;
+
+    // Why open() refuses the file before reading it: not a regular file
+    // (through links), or larger than MaximumFileSize. Empty for a file it
+    // reads, and for a missing one, whose failure open() reports itself.
+    static QString refusal(const QString &fileName);
 
     QString errorString() const { return error; }
     int errorLine() const { return line; }

@@ -69,3 +69,23 @@ QString FpgaSettings::value(const QMap<QString, QString> &map, const QString &ke
 {
     return map.value(key).trimmed();
 }
+
+const QStringList &FpgaSettings::vendors()
+{
+    static const QStringList names = {QStringLiteral("Xilinx"), QStringLiteral("Altera")};
+    return names;
+}
+
+const QStringList &FpgaSettings::tools()
+{
+    static const QStringList names = {QStringLiteral("Vivado"), QStringLiteral("Quartus")};
+    return names;
+}
+
+bool FpgaSettings::namesKnownTool(const QMap<QString, QString> &map)
+{
+    const QString vendor = value(map, QStringLiteral("Vendor:"));
+    const QString tool = value(map, QStringLiteral("Software:"));
+    return (vendor.isEmpty() || vendors().contains(vendor))
+        && (tool.isEmpty() || tools().contains(tool) || tool == QLatin1String("ISE"));
+}

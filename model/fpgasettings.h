@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // The FPGA settings file: one QMap<QString, QString> in a QDataStream at
 // dataDir + "/settings.dat". The dialog and the constraint writer both go
@@ -27,6 +28,15 @@ public:
 
     // The trimmed value of key, empty when absent.
     static QString value(const QMap<QString, QString> &map, const QString &key);
+
+    // The names the FPGA dialog offers, index by index a vendor and its tool.
+    static const QStringList &vendors();
+    static const QStringList &tools();
+    // True when the map's "Vendor:" and "Software:" are each absent, one of
+    // those names or, for the tool, "ISE", which the constraint writer also
+    // knows. Anything else, line breaks and all, would go into the header
+    // of a constraint file: such settings count as none.
+    static bool namesKnownTool(const QMap<QString, QString> &map);
 };
 
 #endif

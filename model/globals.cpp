@@ -1,5 +1,6 @@
 #include "globals.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -116,7 +117,41 @@ QString resolveLibraryReference(const QString &reference, ReferenceError *error)
 
     if (!libraryMap.contains(library) || libraryMap.value(library).isEmpty())
         return fail(ReferenceError::UnknownLibrary);
+    const QString folder = libraryMap.value(library);
+    const QString path = folder + relative;
+    // A link inside the folder may lead anywhere: what it reaches must lie
+    // inside too.
+    if (!liesInsideFolder(path, folder))
+        return fail(ReferenceError::Escapes);
     if (error)
         *error = ReferenceError::None;
-    return libraryMap.value(library) + relative;
+    return path;
+}
+
+bool liesInsideFolder(const QString &path, const QString &folder)
+{
+    const QFileInfo target(path);
+    if (!target.exists())
+        return true;
+    const QString inside = QFileInfo(folder).canonicalFilePath();
+    const QString reached = QDir(inside).relativeFilePath(target.canonicalFilePath());
+    return !inside.isEmpty() && !QDir::isAbsolutePath(reached) && reached != QLatin1String("..")
+        && !reached.startsWith(QLatin1String("../"));
+}
+
+QString libraryReferenceProblem(const QString &reference, ReferenceError error)
+{
+    switch (error) {
+    case ReferenceError::None:
+        return QString();
+    case ReferenceError::Empty:
+        return QStringLiteral("the File is empty");
+    case ReferenceError::UnknownLibrary:
+        if (libraryOfReference(reference).isEmpty())
+            return reference + QStringLiteral(" names no library");
+        return QStringLiteral("no library named ") + libraryOfReference(reference);
+    case ReferenceError::Escapes:
+        break;
+    }
+    return reference + QStringLiteral(" lies outside its library folder");
 }

@@ -34,10 +34,16 @@ bool isVerilogKeyword(const QString &word);
 // that libraryMap gives the page. resolveLibraryReference gives that file's
 // path, or an empty string with the reason when the reference is empty, its
 // page is unknown or mapped to no folder, or its rest would leave the folder
-// ("..", rooted, a drive).
+// ("..", rooted, a drive, or a link to a file outside it).
 enum class ReferenceError { None, Empty, UnknownLibrary, Escapes };
 QString resolveLibraryReference(const QString &reference, ReferenceError *error = nullptr);
+// Why the resolver refused a reference, as the commands report it after a
+// word of their own ("Refresh skipped: ", "Open skipped: "); empty for None.
+QString libraryReferenceProblem(const QString &reference, ReferenceError error);
 // The page part of a reference: the text before its first "/", "\" or ".".
 QString libraryOfReference(const QString &reference);
+// True when path, every link on the way followed, lies inside folder (itself
+// followed too). A path that is not there counts as inside: nothing is read.
+bool liesInsideFolder(const QString &path, const QString &folder);
 
 #endif

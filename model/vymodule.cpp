@@ -22,6 +22,10 @@
 namespace {
 const int Margin = 35;    // a child block keeps this far from its parent's edges
 const int MinimumSize = 50;
+// A drop shadow paints its block with everything inside it once more, into a
+// picture of its own; shadows inside shadows multiply that by the depth, so
+// only the outer levels of child blocks get one.
+const int ShadowLevels = 2;
 }
 
 Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *parent)
@@ -41,7 +45,7 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
     for (int row = 0; row < propertyCount(); ++row)
         lockPropertyName(row);
     if (Vymodule *up = parentBlock()) {
-        addShadow();
+        placeShadows();
         if (name.isEmpty()) // a given Name is in place already
             setPropertyValueAt(NameRow, up->freeBlockName(QStringLiteral("module"), up->modules.size() + 1));
         up->modules.append(this);
@@ -70,14 +74,30 @@ Vymodule::~Vymodule()
     }
 }
 
-void Vymodule::addShadow()
+void Vymodule::placeShadows()
 {
-    if (shadow)
-        return;
-    shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setOffset(5, 5);
-    shadow->setBlurRadius(10);
-    setGraphicsEffect(shadow);
+    int level = 0;
+    for (Vymodule *up = parentBlock(); up; up = up->parentBlock())
+        ++level;
+    // Level by level without recursion: a file may nest a thousand deep.
+    QList<Vymodule *> blocks{this};
+    for (; !blocks.isEmpty(); ++level) {
+        const bool wanted = level >= 1 && level <= ShadowLevels;
+        QList<Vymodule *> inside;
+        for (Vymodule *block : qAsConst(blocks)) {
+            if (wanted && !block->shadow) {
+                block->shadow = new QGraphicsDropShadowEffect(block);
+                block->shadow->setOffset(5, 5);
+                block->shadow->setBlurRadius(10);
+                block->setGraphicsEffect(block->shadow);
+            } else if (!wanted && block->shadow) {
+                block->setGraphicsEffect(nullptr); // deletes the effect
+                block->shadow = nullptr;
+            }
+            inside += block->modules;
+        }
+        blocks = inside;
+    }
 }
 
 namespace {
@@ -156,7 +176,7 @@ void Vymodule::adopt(QGraphicsItem *item)
         }
         if (block->parentItem() != this)
             block->setParentItem(this); // itemChange moves the list entries
-        block->addShadow();
+        block->placeShadows();
         QString name = block->name();
         if (name.isEmpty())
             name = freeBlockName(QStringLiteral("module"), modules.size());
@@ -237,6 +257,7 @@ QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
             old->update();
         }
     } else if (change == ItemParentHasChanged) {
+        placeShadows();
         if (Vymodule *up = parentBlock()) {
             if (!up->modules.contains(this))
                 up->modules.append(this);

@@ -77,8 +77,9 @@ public:
     void clampToParent(QPointF point);
 
     // Re-reads a placed model block from its library file; it lives with
-    // the design-file reader (designdocument.cpp).
-    void refreshFromFile();
+    // the design-file reader (designdocument.cpp). Gives the reason when a
+    // model block's file was not read, else an empty text.
+    QString refreshFromFile();
 
     // The block this one sits in, or null for a topmost block.
     Vymodule *parentBlock() const;
@@ -115,7 +116,9 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    void addShadow();
+    // Gives this block and the blocks inside it the drop shadow their level
+    // below the top block asks for, and takes it from the others.
+    void placeShadows();
 };
 
 // The shading of a block, shared by its painting and its library picture.

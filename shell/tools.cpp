@@ -107,8 +107,9 @@ void Tools::loadModels()
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.model")}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo &file : files) {
+        // A link out of the folder names no model of this library.
         DesignDocument reader;
-        if (!reader.open(file.absoluteFilePath()))
+        if (!liesInsideFolder(file.absoluteFilePath(), dir.absolutePath()) || !reader.open(file.absoluteFilePath()))
             continue;
         std::unique_ptr<Vymodule> block(reader.readModel(nullptr));
         if (block && block->propertyValue(QStringLiteral("Type")).toLower() == QLatin1String("model"))
@@ -130,7 +131,8 @@ void Tools::updateModelEntry(QString fileName)
         if (QListWidgetItem *old = entryOf(fileName))
             delete takeItem(row(old));
         DesignDocument reader;
-        if (reader.open(dir.absoluteFilePath(fileName))) {
+        if (liesInsideFolder(dir.absoluteFilePath(fileName), dir.absolutePath())
+            && reader.open(dir.absoluteFilePath(fileName))) {
             std::unique_ptr<Vymodule> block(reader.readModel(nullptr));
             if (block && block->propertyValue(QStringLiteral("Type")).toLower() == QLatin1String("model"))
                 addEntry(block.get(), fileName)->setSizeHint(QSize(100, 60));

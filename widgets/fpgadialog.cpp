@@ -72,8 +72,8 @@ FPGADialog::FPGADialog(const QString &vendor, const QString &software, bool *sav
 
     resize(580, 300);
 
-    vendorCombo->addItems({QStringLiteral("Xilinx"), QStringLiteral("Altera")});
-    softwareCombo->addItems({QStringLiteral("Vivado"), QStringLiteral("Quartus")});
+    vendorCombo->addItems(FpgaSettings::vendors());
+    softwareCombo->addItems(FpgaSettings::tools());
 
     checkConnect(connect(okButton, SIGNAL(clicked()), this, SLOT(saveSetting())), "ok");
     checkConnect(connect(cancelButton, SIGNAL(clicked()), this, SLOT(close())), "cancel");

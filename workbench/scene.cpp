@@ -111,6 +111,11 @@ void forgetClickPortWithin(QGraphicsItem *gone)
 Scene::Scene(Vymodule *top, QObject *parent)
     : QGraphicsScene(parent)
 {
+    // A design is one tree under its top block. The default index files
+    // every item under each area it covers and looks its top block up from
+    // each at every paint: blocks nested deep cover the same areas many
+    // times over, and that look-up grows with the depth.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     setFont(QFont(QStringLiteral("Arial"), 12, 14));
     if (top) {
         topModule = top;
@@ -648,10 +653,8 @@ void Scene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     }
     ReferenceError error = ReferenceError::None;
     const QString path = resolveLibraryReference(file, &error);
-    if (error == ReferenceError::UnknownLibrary)
-        Q_EMIT send(tr("Open skipped: no library named ") + libraryOfReference(file));
-    else if (error != ReferenceError::None)
-        Q_EMIT send(tr("Open skipped: ") + file + tr(" lies outside its library folder"));
+    if (error != ReferenceError::None)
+        Q_EMIT send(tr("Open skipped: ") + libraryReferenceProblem(file, error));
     else
         tab->openFile(path);
 }

@@ -383,7 +383,11 @@ public:
     {
         while (libraryMap.contains(page))
             page += QLatin1Char('_');
-        const QFileInfo info(filePath);
+        QFileInfo info(filePath);
+        // The design's own file is read where a link to it leads: it is no
+        // library reference, which must stay inside its folder.
+        if (info.isSymLink() && !info.canonicalFilePath().isEmpty())
+            info.setFile(info.canonicalFilePath());
         libraryMap.insert(page, info.absolutePath());
         reference = page + QLatin1Char('/') + info.fileName();
     }
@@ -400,6 +404,13 @@ public:
 const QStringList &listNames()
 {
     static const QStringList names = {QStringLiteral("filelist"), QStringLiteral("fpgafiles")};
+    return names;
+}
+
+// The source lists as they lie in the verilog folder.
+const QStringList &listFileNames()
+{
+    static const QStringList names = {QStringLiteral("filelist.v"), QStringLiteral("fpgafiles.vf")};
     return names;
 }
 
@@ -461,19 +472,34 @@ bool Tab::prepareVerilogDir(const QString &path)
     message(tr("Generating code:"));
     QDir dir(path);
     message(dir.absolutePath());
-    if (!dir.exists()) {
+    // The folder must be the project's own: through a link the cleaning
+    // below would delete files elsewhere.
+    const QFileInfo folder(dir.absolutePath());
+    if (folder.isSymLink()) {
+        message(tr("the folder ") + dir.absolutePath()
+                    + tr(" is a link, Compile does not clean or write through it; nothing was compiled."),
+                -2, tr("Please make it a folder of its own."));
+        return false;
+    }
+    if (folder.exists() && !folder.isDir()) {
+        message(tr("the verilog folder ") + dir.absolutePath() + tr(" is not a folder; nothing was compiled."), -2);
+        return false;
+    }
+    if (!folder.exists()) {
         if (QDir().mkdir(dir.absolutePath()))
             return true;
         message(tr("can not create the folder ") + dir.absolutePath() + tr(", nothing was compiled."), -2);
         return false;
     }
-    const QFileInfoList entries = dir.entryInfoList(QDir::NoDotAndDotDot | QDir::System | QDir::Hidden
-                                                        | QDir::AllDirs | QDir::Files,
-                                                    QDir::DirsFirst);
+    // Only what Compile wrote goes: the source lists and the files of the
+    // generator, which would be compiled with the new ones. The user's own
+    // files stay, and a link is never followed.
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::NoDotAndDotDot | QDir::System | QDir::Hidden | QDir::Files, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
+        const bool list = listFileNames().contains(entry.fileName());
+        if (!list && !(entry.suffix() == QLatin1String("v") && Verilog::isGeneratedFile(entry.absoluteFilePath())))
             continue;
-        // A file left behind would be compiled with the new ones.
         if (!QFile::remove(entry.absoluteFilePath())) {
             message(tr("can not delete ") + entry.absoluteFilePath() + tr(", nothing was compiled."), -2);
             return false;
@@ -529,8 +555,8 @@ bool Tab::writeSourceLists(const QStringList &entries, const QString &folder)
         fileList += path + QLatin1Char('\n');
         fpgaFiles += QStringLiteral("`include \"") + path + QStringLiteral("\"\n");
     }
-    const QPair<QString, QString> lists[] = {{verilogDir + QStringLiteral("/filelist.v"), fileList},
-                                             {verilogDir + QStringLiteral("/fpgafiles.vf"), fpgaFiles}};
+    const QPair<QString, QString> lists[] = {{verilogDir + QLatin1Char('/') + listFileNames().at(0), fileList},
+                                             {verilogDir + QLatin1Char('/') + listFileNames().at(1), fpgaFiles}};
     for (const auto &list : lists) {
         QFile file(list.first);
         bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -867,15 +893,19 @@ void showDock(Tab *tab, const QString &name)
         dock->show();
 }
 
-void refreshBlocks(Design *design)
+void refreshBlocks(Tab *tab, Design *design)
 {
     Vymodule *top = topOf(design);
     if (!top)
         return;
-    top->refreshFromFile();
+    QStringList problems{top->refreshFromFile()};
     const QList<Vymodule *> children = top->modules;
     for (Vymodule *child : children)
-        child->refreshFromFile();
+        problems << child->refreshFromFile();
+    for (const QString &problem : qAsConst(problems)) {
+        if (!problem.isEmpty())
+            tab->message(problem);
+    }
 }
 } // namespace
 
@@ -911,7 +941,7 @@ void Tab::recieve_button(QString button)
          }},
         {QT_TR_NOOP("Saveas"), OnDesign, [](Tab *t, Design *) { t->saveAs(QString()); }},
         {QT_TR_NOOP("Check"), OnDesign, [](Tab *, Design *d) { d->graph->check(); }},
-        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *, Design *d) { refreshBlocks(d); }},
+        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *t, Design *d) { refreshBlocks(t, d); }},
         {QT_TR_NOOP("Compile"), OnDesign, [](Tab *t, Design *) { t->compile(); }},
         {QT_TR_NOOP("Run"), OnDesign, [](Tab *t, Design *) { t->run(); }},
         {QT_TR_NOOP("Wave"), Plain, [](Tab *t, Design *) { t->showWave(); }},

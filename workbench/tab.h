@@ -91,8 +91,10 @@ protected:
     virtual QString askSaveFileName(const QString &caption, const QString &folder, const QString &filter);
 
 private:
-    // Build commands: the folder of the generated Verilog emptied of its
-    // files (sub-folders stay) or created; false, reported, when it cannot be.
+    // Build commands: the files Compile wrote before (the generator's ".v"
+    // files and the source lists) removed from the folder of the generated
+    // Verilog, or the folder created; false, reported, when it cannot be or
+    // is a link or no folder.
     bool prepareVerilogDir(const QString &path);
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).

@@ -20,6 +20,10 @@
 
 namespace {
 
+// Written into every generated file; Compile knows its own files by it.
+const char *const CodeStartLine = "\t//----Code starts here: integrated by Vyrex-----";
+const char *const EndLine = "endmodule    //";
+
 QString prop(const Vymodule *b, const char *name)
 {
     return b->propertyValue(QLatin1String(name));
@@ -300,11 +304,12 @@ Tool chosenTool()
     return Tool::None;
 }
 
-// The FPGA tool of the settings file, or Xilinx Vivado without one.
+// The FPGA tool of the settings file, or Xilinx Vivado without one (or with
+// names no FPGA tool has).
 void readFpgaSettings()
 {
     QMap<QString, QString> settings;
-    if (FpgaSettings::read(&settings)) {
+    if (FpgaSettings::read(&settings) && FpgaSettings::namesKnownTool(settings)) {
         fpgaVendor = FpgaSettings::value(settings, QStringLiteral("Vendor:"));
         fpgaSoftware = FpgaSettings::value(settings, QStringLiteral("Software:"));
         fpgaLocation = FpgaSettings::value(settings, QStringLiteral("Location:"));
@@ -576,7 +581,7 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
     if (type != QLatin1String("model"))
         portDeclarations(block, out);
     internalWires(block, out);
-    out << (countOnly ? "\t//----Code starts here-----\n" : "\t//----Code starts here: integrated by Vyrex-----\n");
+    out << (countOnly ? "\t//----Code starts here-----" : CodeStartLine) << "\n";
 }
 
 QString Verilog::moduleText(Vymodule *block)
@@ -597,7 +602,7 @@ QString Verilog::moduleText(Vymodule *block)
     }
     if (!block->modules.isEmpty())
         instances(block, out);
-    out << "endmodule    //" << block->name() << "\n";
+    out << EndLine << block->name() << "\n";
     out.flush();
     return text;
 }
@@ -678,8 +683,8 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     ReferenceError why = ReferenceError::None;
     QString source = resolveLibraryReference(reference, &why);
     if (why == ReferenceError::Escapes) {
-        Q_EMIT send(QStringLiteral("Error: file ") + reference +
-                    QStringLiteral(" would be generated outside the verilog folder, it is not generated."));
+        Q_EMIT send(QStringLiteral("Error: ") + libraryReferenceProblem(reference, why) +
+                    QStringLiteral(", it is not generated."));
         return false;
     }
     const QString library = libraryOfReference(reference);
@@ -698,6 +703,11 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     if (why != ReferenceError::None || !sourceInfo.exists()) {
         Q_EMIT send(QStringLiteral("Error: file ") + source +
                     QStringLiteral(" is not exist! Please make sure your model name is same as your file name."));
+        return false;
+    }
+    const QString refused = DesignDocument::refusal(source);
+    if (!refused.isEmpty()) {
+        Q_EMIT send(QStringLiteral("Error: ") + refused);
         return false;
     }
 
@@ -965,4 +975,23 @@ bool Verilog::writeConstraintFile(Vymodule *top)
     }
     return writeText(projectDir.absolutePath() + QStringLiteral("/constrain/") + name + suffix,
                      constraintText(top) + QLatin1Char('\n') + prop(top, "Code"));
+}
+
+bool Verilog::isGeneratedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool codeStart = false;
+    QByteArray last;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        codeStart = codeStart || line == QByteArray(CodeStartLine).trimmed();
+        if (!line.isEmpty())
+            last = line;
+    }
+    return codeStart && last.startsWith(EndLine);
 }

@@ -28,6 +28,9 @@ public:
     // and, recursively, of the files its child blocks refer to. False when
     // it stopped on an error or a file could not be written.
     bool generateFile(const QString &reference);
+    // True for a file that generateFile wrote: a regular file, not a link,
+    // holding the line in front of the Code and ending in the endmodule line.
+    static bool isGeneratedFile(const QString &path);
 
     QString wireOfPort(Vyport *port);
     void declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name);

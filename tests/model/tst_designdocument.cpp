@@ -8,6 +8,7 @@
 
 #include "designdocument.h"
 #include "designtree.h"
+#include "fifo.h"
 #include "globals.h"
 #include "mousemove.h"
 #include "vymodule.h"
@@ -305,6 +306,8 @@ private Q_SLOTS:
     void deepNestingRefused_data();
     void deepNestingRefused();
     void deepClipboardTextRefused();
+    void onlyRegularFilesRead_data();
+    void onlyRegularFilesRead();
 };
 
 void TestDesignDocument::init()
@@ -852,7 +855,7 @@ void TestDesignDocument::refreshRenamedPort()
 
     // The library model's port b became c, and a got narrower.
     writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
-    block->refreshFromFile();
+    QCOMPARE(block->refreshFromFile(), QString());
 
     QStringList names;
     for (Vyport *p : block->ports)
@@ -902,7 +905,7 @@ void TestDesignDocument::refreshUnknownPage()
     block->setPropertyValue("File", "Nowhere/adder.model");
     addPort(block, "a", "left", -10, 30);
     QTest::ignoreMessage(QtDebugMsg, "Refresh skipped: no library named Nowhere");
-    block->refreshFromFile();
+    QCOMPARE(block->refreshFromFile(), QString("Refresh skipped: no library named Nowhere"));
     QCOMPARE(block->ports.size(), 1);
     QCOMPARE(block->ports[0]->name(), QString("a"));
 
@@ -911,7 +914,7 @@ void TestDesignDocument::refreshUnknownPage()
     libraryMap["Lib"] = lib.path();
     block->setPropertyValue("File", "Lib/adder.model");
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + lib.path() + "/adder.model"));
-    block->refreshFromFile();
+    QCOMPARE(block->refreshFromFile(), "Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model");
     QCOMPARE(block->ports.size(), 1);
     delete top;
 }
@@ -1191,6 +1194,71 @@ void TestDesignDocument::deepClipboardTextRefused()
     QGraphicsItem *item = fits.fromText("<Text>" + QString::fromUtf8(nested(999).mid(17)) + "</Text>");
     QVERIFY(qgraphicsitem_cast<Vymodule *>(item));
     delete item;
+}
+
+void TestDesignDocument::onlyRegularFilesRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the file opens
+    QTest::newRow("pipe") << "fifo" << "it is not a regular file.";
+    QTest::newRow("link to /dev/zero") << "zero" << "it is not a regular file.";
+    QTest::newRow("folder") << "folder" << "it is not a regular file.";
+    QTest::newRow("over the limit") << "huge" << "it is larger than 64 MB, more than a design file holds.";
+    QTest::newRow("many megabytes") << "large" << "";
+    QTest::newRow("link to a design") << "link" << "";
+}
+
+// A design file is read only when it is a regular file within the limit:
+// a pipe or a device would block the window or never end.
+void TestDesignDocument::onlyRegularFilesRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.model");
+    const QByteArray design = "<!DOCTYPE Vyrex>\n<Module Name=\"top\" Width=\"100\" Height=\"100\"/>\n";
+    std::unique_ptr<Fifo> fifo;
+    if (kind == "fifo") {
+        fifo.reset(new Fifo(path));
+        if (!fifo->made)
+            QSKIP("no named pipes here");
+    } else if (kind == "zero") {
+        if (!QFileInfo::exists("/dev/zero"))
+            QSKIP("no /dev/zero here");
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "huge") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write(design) > 0);
+        QVERIFY(f.resize(DesignDocument::MaximumFileSize + 1));
+    } else if (kind == "large") {
+        // A big design file: 12 MB of text inside one Code value.
+        QByteArray text = design;
+        text.replace("/>", " Code=\"" + QByteArray(12 * 1024 * 1024, 'x') + "\"/>");
+        writeBytes(path, text);
+    } else {
+        writeBytes(dir.filePath("real.model"), design);
+        QVERIFY(QFile::link(dir.filePath("real.model"), path));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    DesignDocument d;
+    if (!reason.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file " + path + ": " + reason));
+    QCOMPARE(d.open(path), reason.isEmpty());
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    if (!reason.isEmpty()) {
+        QCOMPARE(d.errorString(), "Failed to open file " + path + ": " + reason);
+        QVERIFY(d.element.isNull());
+        return;
+    }
+    d.readModule(nullptr, d.element);
+    std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(d.root));
+    QVERIFY(top);
+    QCOMPARE(top->name(), QString("top"));
 }
 
 QTEST_MAIN(TestDesignDocument)

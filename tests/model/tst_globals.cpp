@@ -10,6 +10,8 @@ private Q_SLOTS:
     void identifier();
     void reference_data();
     void reference();
+    void referenceThroughLinks_data();
+    void referenceThroughLinks();
 };
 
 void TestGlobals::identifier_data()
@@ -76,6 +78,57 @@ void TestGlobals::reference()
     QCOMPARE(resolveLibraryReference(reference, &why), path);
     QCOMPARE(int(why), error);
     QCOMPARE(libraryOfReference(reference), reference.isEmpty() ? QString() : reference.section(QRegularExpression(QStringLiteral("[/\\\\.]")), 0, 0));
+}
+
+void TestGlobals::referenceThroughLinks_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("resolves");
+    QTest::newRow("plain file") << "Lib/in.model" << true;
+    QTest::newRow("link to a file inside") << "Lib/alias.model" << true;
+    QTest::newRow("link to a file outside") << "Lib/out.model" << false;
+    QTest::newRow("through a linked folder outside") << "Lib/far/x.model" << false;
+    QTest::newRow("through a linked folder inside") << "Lib/near/in.model" << true;
+    QTest::newRow("link to nothing: nothing to read") << "Lib/gone.model" << true;
+    QTest::newRow("page mapped to a link") << "Linked/in.model" << true;
+    QTest::newRow("page mapped to a link, file outside") << "Linked/out.model" << false;
+}
+
+// What a link inside the page's folder leads to must lie inside it too.
+void TestGlobals::referenceThroughLinks()
+{
+    QFETCH(QString, reference);
+    QFETCH(bool, resolves);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString lib = dir.filePath("lib");
+    const QString outside = dir.filePath("outside");
+    QVERIFY(QDir().mkpath(lib) && QDir().mkpath(outside));
+    for (const QString &file : {lib + "/in.model", outside + "/x.model"}) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(lib + "/in.model", lib + "/alias.model"));
+    QVERIFY(QFile::link(outside + "/x.model", lib + "/out.model"));
+    QVERIFY(QFile::link(outside, lib + "/far"));
+    QVERIFY(QFile::link(lib, lib + "/near"));
+    QVERIFY(QFile::link(dir.filePath("nothing"), lib + "/gone.model"));
+    QVERIFY(QFile::link(lib, dir.filePath("linked")));
+    libraryMap.clear();
+    libraryMap.insert("Lib", lib);
+    libraryMap.insert("Linked", dir.filePath("linked"));
+
+    ReferenceError why = ReferenceError::None;
+    const QString path = resolveLibraryReference(reference, &why);
+    if (resolves) {
+        QCOMPARE(int(why), int(ReferenceError::None));
+        QCOMPARE(path, libraryMap.value(libraryOfReference(reference)) + reference.mid(reference.indexOf('/')));
+    } else {
+        QCOMPARE(int(why), int(ReferenceError::Escapes));
+        QCOMPARE(path, QString());
+        QCOMPARE(libraryReferenceProblem(reference, why), reference + " lies outside its library folder");
+    }
+    libraryMap.clear();
 }
 
 QTEST_GUILESS_MAIN(TestGlobals)

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void readOnlyRules_data();
     void readOnlyRules();
     void childNaming();
+    void shadowsOnOuterLevels();
     void findLastMatch();
     void removePort();
     void arrangePorts_data();
@@ -96,6 +97,44 @@ void TestVymodule::readOnlyRules()
     QCOMPARE(top.propertyNameAt(6), row6);
     QCOMPARE(valueModes(top.propertyModel(), 0, 8), modes);
     QCOMPARE(top.propertyValue("Type"), types.last());
+}
+
+// A drop shadow paints everything inside its block again; only the two
+// outer levels of child blocks carry one, wherever a block is moved.
+void TestVymodule::shadowsOnOuterLevels()
+{
+    QGraphicsScene scene;
+    auto *top = new Vymodule("top", 800, 800);
+    scene.addItem(top);
+    QList<Vymodule *> chain{top};
+    for (int level = 1; level <= 4; ++level)
+        chain << new Vymodule(QString("l%1").arg(level), 600 - 100 * level, 600 - 100 * level, chain.last());
+    const auto shadowed = [](const QList<Vymodule *> &blocks) {
+        QList<bool> on;
+        for (const Vymodule *b : blocks) {
+            on << (b->shadow != nullptr);
+            if (b->graphicsEffect() != b->shadow)
+                on << false << false; // an effect other than the shadow
+        }
+        return on;
+    };
+    QCOMPARE(shadowed(chain), (QList<bool>{false, true, true, false, false}));
+
+    // l3 with l4 moved up under the top block: both now outer levels.
+    top->adopt(chain[3]);
+    QCOMPARE(shadowed({chain[3], chain[4]}), (QList<bool>{true, true}));
+    // l2 moved down under l4, to the fourth level.
+    chain[4]->adopt(chain[2]);
+    QCOMPARE(shadowed({chain[1], chain[3], chain[4], chain[2]}), (QList<bool>{true, true, true, false}));
+
+    // A pasted block is read as a top block, then takes its place.
+    const QString text = DesignDocument().toText(chain[3]);
+    auto *copy = qgraphicsitem_cast<Vymodule *>(DesignDocument().fromText(text));
+    QVERIFY(copy && copy->modules.size() == 1);
+    QCOMPARE(shadowed({copy, copy->modules.first()}), (QList<bool>{false, true}));
+    chain[1]->adopt(copy);
+    QCOMPARE(shadowed({copy, copy->modules.first()}), (QList<bool>{true, false}));
+    delete top;
 }
 
 void TestVymodule::childNaming()

@@ -67,6 +67,14 @@ bool waitForChild(Output &output)
     return child->state() == QProcess::NotRunning;
 }
 
+// A ".v" file as the generator writes it, for a module named name.
+QByteArray generatedText(const QString &name)
+{
+    Vymodule block(name, 100, 100);
+    block.setPropertyValueAt(Vymodule::NameRow, name);
+    return (Verilog().moduleText(&block) + "\n").toUtf8();
+}
+
 void setTool(const QString &vendor, const QString &software)
 {
     QString error;
@@ -97,7 +105,11 @@ private Q_SLOTS:
     void sourceLists_data();
     void sourceLists();
     void brokenCodeLeavesNoSimulation();
+    void cleaningKeepsOwnFiles();
+    void verilogFolderNotOwn_data();
+    void verilogFolderNotOwn();
     void designFromAnotherFolder();
+    void designThroughALink();
     void constrain_data();
     void constrain();
     void runOfModule();
@@ -195,7 +207,7 @@ void TestBuildCommands::road()
     benchOfAnd2(tab, benchCode);
     const QString verilogDir = project + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
-    QVERIFY(writeBytes(verilogDir + "/stale.v", "module stale;\nendmodule\n"));
+    QVERIFY(writeBytes(verilogDir + "/stale.v", generatedText("stale")));
     QVERIFY(QDir().mkpath(verilogDir + "/keep"));
     QVERIFY(writeBytes(verilogDir + "/keep/inside.v", "kept"));
 
@@ -306,7 +318,7 @@ void TestBuildCommands::refusals()
     } else if (fault == "quote") {
         const QString quoted = dir->path() + "/q\"uote";
         QVERIFY(QDir().mkpath(quoted + "/verilog"));
-        QVERIFY(writeBytes(quoted + "/verilog/marker.v", "marker"));
+        QVERIFY(writeBytes(quoted + "/verilog/marker.v", generatedText("marker")));
         tab.saveAnswer = quoted + (run ? "/and2_test.test" : "/and2.model");
         QVERIFY(tab.saveAs(QString()));
         QCOMPARE(projectDir.absolutePath(), quoted);
@@ -324,7 +336,7 @@ void TestBuildCommands::refusals()
     }
     const QString verilogDir = projectDir.absolutePath() + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
-    QVERIFY(writeBytes(verilogDir + "/marker.v", "marker"));
+    QVERIFY(writeBytes(verilogDir + "/marker.v", generatedText("marker")));
     const QString simulation = projectDir.absolutePath() + "/and2.vvp";
     QVERIFY(writeBytes(simulation, "old"));
 
@@ -337,7 +349,7 @@ void TestBuildCommands::refusals()
              qPrintable(texts(sent).join('\n')));
     QCOMPARE(commandLines(sent), QStringList());
     if (early) {
-        QCOMPARE(readText(verilogDir + "/marker.v"), QString("marker"));
+        QCOMPARE(readText(verilogDir + "/marker.v").toUtf8(), generatedText("marker"));
         QVERIFY(!texts(sent).contains("Generating code:"));
     } else {
         QVERIFY(!QFile::exists(verilogDir + "/marker.v"));
@@ -411,6 +423,94 @@ void TestBuildCommands::brokenCodeLeavesNoSimulation()
     QVERIFY2(shown.contains(simulation) && !shown.contains("and2 gives"), qPrintable(shown));
 }
 
+// Compile cleans out only what it wrote before: the files of the generator
+// and the two source lists. The user's files stay, links are not followed.
+void TestBuildCommands::cleaningKeepsOwnFiles()
+{
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    tab.compile();
+    const QString verilogDir = project + "/verilog";
+    QCOMPARE(QDir(verilogDir).entryList(QDir::Files, QDir::Name),
+             (QStringList{"and2.v", "filelist.v", "fpgafiles.vf"}));
+
+    const QByteArray own = "// kept by hand\nmodule helper(input a, output y);\n  assign y = a;\nendmodule\n";
+    const QString outside = dir->path() + "/elsewhere";
+    QVERIFY(writeBytes(verilogDir + "/notes.txt", "my notes"));
+    QVERIFY(writeBytes(verilogDir + "/.gitignore", "*.vvp\n"));
+    QVERIFY(writeBytes(verilogDir + "/helper.v", own));
+    QVERIFY(writeBytes(outside + "/shared.v", generatedText("shared")));
+    QVERIFY(QFile::link(outside + "/shared.v", verilogDir + "/shared.v"));
+    QVERIFY(writeBytes(verilogDir + "/keep/old.v", generatedText("old")));
+
+    // Renamed: and2.v is now a stale file of the generator.
+    tab.saveAnswer = project + "/or2.model";
+    QVERIFY(tab.saveAs(QString()));
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QCOMPARE(QDir(verilogDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             (QStringList{".gitignore", "filelist.v", "fpgafiles.vf", "helper.v", "notes.txt", "or2.v", "shared.v"}));
+    QCOMPARE(readText(verilogDir + "/notes.txt"), QString("my notes"));
+    QCOMPARE(readText(verilogDir + "/.gitignore"), QString("*.vvp\n"));
+    QCOMPARE(readText(verilogDir + "/helper.v").toUtf8(), own);
+    QVERIFY(QFileInfo(verilogDir + "/shared.v").isSymLink());
+    QCOMPARE(readText(outside + "/shared.v").toUtf8(), generatedText("shared"));
+    QCOMPARE(readText(verilogDir + "/keep/old.v").toUtf8(), generatedText("old"));
+    // What stays is compiled with the new file, as before.
+    QCOMPARE(readText(verilogDir + "/filelist.v"),
+             verilogDir + "/helper.v\n" + verilogDir + "/or2.v\n" + verilogDir + "/shared.v\n\n");
+}
+
+void TestBuildCommands::verilogFolderNotOwn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to a folder") << "link" << " is a link, Compile does not clean or write through it";
+    QTest::newRow("link to nothing") << "dangling" << " is a link, Compile does not clean or write through it";
+    QTest::newRow("a file") << "file" << " is not a folder";
+}
+
+// A verilog folder that is not the project's own stops Compile before
+// anything is deleted or written, with the reason.
+void TestBuildCommands::verilogFolderNotOwn()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    const QString verilogDir = project + "/verilog";
+    const QString other = dir->path() + "/other";
+    const QStringList theirs{".profile", "and2.v", "filelist.v", "notes.txt"};
+    for (const QString &name : theirs)
+        QVERIFY(writeBytes(other + "/" + name, name == "and2.v" ? generatedText("and2") : name.toUtf8()));
+    if (kind == "link")
+        QVERIFY(QFile::link(other, verilogDir));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir->path() + "/gone", verilogDir));
+    else
+        QVERIFY(writeBytes(verilogDir, "not a folder"));
+    const QString simulation = project + "/and2.vvp";
+    QVERIFY(writeBytes(simulation, "old"));
+
+    tab.compile();
+    QCOMPARE(commandLines(sent), QStringList());
+    const QStringList said = errors(sent);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith("Error: the ") && said.first().contains(verilogDir + reason),
+             qPrintable(said.first()));
+    QCOMPARE(QDir(other).entryList(QDir::Files | QDir::Hidden, QDir::Name), theirs);
+    for (const QString &name : theirs)
+        QCOMPARE(readText(other + "/" + name).toUtf8(), name == "and2.v" ? generatedText("and2") : name.toUtf8());
+    QVERIFY(!QFileInfo::exists(dir->path() + "/gone"));
+    QCOMPARE(readText(simulation), QString("old"));
+    if (kind == "file")
+        QCOMPARE(readText(verilogDir), QString("not a folder"));
+}
+
 // A design opened from another folder is generated from its own file, not
 // from a namesake in the folder "Current" names.
 void TestBuildCommands::designFromAnotherFolder()
@@ -436,6 +536,33 @@ void TestBuildCommands::designFromAnotherFolder()
     QCOMPARE(libraryMap.keys(), QStringList{"Current"});
 }
 
+// A design opened through a link is the user's own file: it compiles from
+// where the link leads, while library references may not leave their folder.
+void TestBuildCommands::designThroughALink()
+{
+    const QString shared = dir->path() + "/shared";
+    {
+        TestTab first;
+        drawAnd2(first);
+    }
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(QFile::rename(project + "/and2.model", shared + "/and2.model"));
+    QVERIFY(QFile::link(shared + "/and2.model", project + "/and2.model"));
+
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    QVERIFY(tab.openFile(project + "/and2.model"));
+    QCOMPARE(topOf(tab)->name(), QString("and2"));
+    topOf(tab)->setPropertyValue("Code", "assign y = a ^ b;");
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QVERIFY(QFileInfo(project + "/and2.model").isSymLink());
+    QVERIFY(readText(shared + "/and2.model").contains("a ^ b"));
+    QVERIFY(readText(project + "/verilog/and2.v").contains("a ^ b"));
+}
+
 void TestBuildCommands::constrain_data()
 {
     QTest::addColumn<QString>("vendor");
@@ -443,14 +570,23 @@ void TestBuildCommands::constrain_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("pinLine");
-    QTest::newRow("ISE") << "Xilinx" << "ISE" << "board" << "board.ucf" << "NET \"clk\" LOC = \"P12\" ;";
+    QTest::addColumn<QString>("header"); // the file's second line
+    QTest::newRow("ISE") << "Xilinx" << "ISE" << "board" << "board.ucf" << "NET \"clk\" LOC = \"P12\" ;"
+                         << "#Pin Assignment for Xilinx FPGA with Software ISE.";
     QTest::newRow("Vivado") << "Xilinx" << "Vivado" << "board" << "board.xdc"
-                            << "set_property PACKAGE_PIN P12 [get_ports clk]";
+                            << "set_property PACKAGE_PIN P12 [get_ports clk]"
+                            << "#Pin Assignment for Xilinx FPGA with Software Vivado.";
     QTest::newRow("Quartus") << "Altera" << "Quartus" << "board" << "board.qsf"
-                             << "set_location_assignment PIN_P12 -to clk";
-    QTest::newRow("Xilinx with Quartus: no tool") << "Xilinx" << "Quartus" << "board" << "" << "";
+                             << "set_location_assignment PIN_P12 -to clk"
+                             << "#Pin Assignment for Altera FPGA with Software Quartus.";
+    QTest::newRow("Xilinx with Quartus: no tool") << "Xilinx" << "Quartus" << "board" << "" << "" << "";
     QTest::newRow("name leaving the folder") << "Xilinx" << "Vivado" << "../pins" << ""
-                                             << "set_property PACKAGE_PIN P12 [get_ports clk]";
+                                             << "set_property PACKAGE_PIN P12 [get_ports clk]" << "";
+    // Settings written by hand: a name the dialog does not offer is no
+    // setting, so its second line never reaches the file.
+    QTest::newRow("line break in the software name")
+        << "Altera" << "Quartus\nset_location_assignment PIN_X9 -to clk" << "board" << "board.xdc"
+        << "set_property PACKAGE_PIN P12 [get_ports clk]" << "#Pin Assignment for Xilinx FPGA with Software Vivado.";
 }
 
 // A constrain design writes its pin file and says "complete!" only then;
@@ -462,6 +598,7 @@ void TestBuildCommands::constrain()
     QFETCH(QString, name);
     QFETCH(QString, file);
     QFETCH(QString, pinLine);
+    QFETCH(QString, header);
     setTool(vendor, software);
 
     TestTab tab;
@@ -504,7 +641,9 @@ void TestBuildCommands::constrain()
         QCOMPARE(written, QStringList{file});
         QCOMPARE(texts(sent).last(), QString("Generate constrain file complete!"));
         QVERIFY(errors(sent).isEmpty());
-        QVERIFY(readText(project + "/constrain/" + file).contains(pinLine + "\n"));
+        const QStringList lines = readText(project + "/constrain/" + file).split('\n');
+        QCOMPARE(lines.mid(0, 3), (QStringList{"#This file is generated by Vyrex!", header, pinLine}));
+        QCOMPARE(lines.filter("X9"), QStringList());
     }
 }
 

@@ -149,8 +149,7 @@ void TestVerilogGenerate::outsideVerilogFolder()
     QFile::copy(project->path() + "/adder.model", QDir(project->path()).absoluteFilePath("../adder.model"));
     const QStringList got = generate(reference);
     QFile::remove(QDir(project->path()).absoluteFilePath("../adder.model"));
-    QCOMPARE(got, QStringList{"Error: file " + reference +
-                              " would be generated outside the verilog folder, it is not generated."});
+    QCOMPARE(got, QStringList{"Error: " + reference + " lies outside its library folder, it is not generated."});
     QDirIterator it(project->path(), {"*.v"}, QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
     QVERIFY(!QFileInfo::exists(QDir(project->path()).absoluteFilePath("../adder.v")));
