@@ -798,6 +798,16 @@ void TestDesignWindow::fitsShownView()
     view->fitInView(topOf(design), Qt::KeepAspectRatio);
     QVERIFY2(qAbs(view->transform().m11() - scale) < scale * 0.01,
              qPrintable(QString("fitted at %1, fits at %2").arg(scale).arg(view->transform().m11())));
+
+    // A fitted view fits again as it changes size; one the user zoomed
+    // keeps the user's zoom.
+    window->resize(1100, 700);
+    QTRY_VERIFY(view->transform().m11() < scale * 0.95);
+    menuAction(window.get(), "Zoomin")->trigger();
+    const qreal zoomed = view->transform().m11();
+    window->resize(1366, 768);
+    QTest::qWait(100);
+    QCOMPARE(view->transform().m11(), zoomed);
 }
 
 QTEST_MAIN(TestDesignWindow)
