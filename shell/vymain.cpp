@@ -159,7 +159,7 @@ void Vymain::createTrayIcon()
     checked(connect(minimizeAction, SIGNAL(triggered()), this, SLOT(minimize())), "Minimize");
     checked(connect(maximizeAction, SIGNAL(triggered()), this, SLOT(showMaximized())), "Maximize");
     checked(connect(restoreAction, SIGNAL(triggered()), this, SLOT(showNormal())), "Restore");
-    // Through the close event, so that the designs are saved.
+    // Through the close event, so that the designs are written or asked about.
     checked(connect(quitAction, SIGNAL(triggered()), this, SLOT(close())), "Quit");
 
     trayMenu->addAction(restoreAction);
@@ -185,15 +185,9 @@ void Vymain::minimize()
 
 void Vymain::closeEvent(QCloseEvent *event)
 {
-    // Each design is saved as closing its tab saves it; one that cannot be
-    // written keeps the window open, and its save has said why.
-    bool saved = true;
-    if (tab) {
-        for (Design *design : qAsConst(tab->designs))
-            saved = design->save() && saved;
-    }
-    if (!saved) {
-        tab->message(tr("The window stays open: not every design could be saved."), -1);
+    // Each design goes as its tab would: changed ones with a file are
+    // written, the others are asked about; a Cancel keeps the window.
+    if (tab && !tab->readyToClose()) {
         event->ignore();
         return;
     }

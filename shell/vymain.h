@@ -55,7 +55,8 @@ public:
     QMenu *trayMenu = nullptr;
 
 protected:
-    // Saves every design; a design that cannot be written keeps the window.
+    // Writes the changed designs that have a file and asks about the others
+    // that would lose changes; a Cancel keeps the window.
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -1,5 +1,6 @@
 #include "design.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -28,6 +29,20 @@ void loadCode(CodeEditor *editor, Vymodule *top)
     else
         editor->lineNumberOffset = verilog.headerLines(top);
     editor->setPlainText(top->propertyValue(QStringLiteral("Code")));
+}
+
+// The design file text stands for the whole design: what it does not hold
+// (selection, zoom, hover) is no change.
+QByteArray digestOf(const QDomDocument &doc)
+{
+    return QCryptographicHash::hash(doc.toString(1).toUtf8(), QCryptographicHash::Sha1);
+}
+
+QByteArray digestOf(Vymodule *top)
+{
+    DesignDocument document(top);
+    document.writeModule(top, nullptr);
+    return digestOf(document.doc);
 }
 } // namespace
 
@@ -76,14 +91,35 @@ bool Design::save()
     if (filePath.isEmpty())
         return true;
     DesignDocument document(top);
-    if (document.save(filePath))
+    if (document.save(filePath)) {
+        lastError.clear();
+        unchanged = digestOf(document.doc);
         return true;
+    }
     QString reason = document.errorString();
     const QFileInfo info(filePath);
     if (!QFileInfo(info.absolutePath()).isDir())
         reason += tr(" The folder ") + QDir::toNativeSeparators(info.absolutePath()) + tr(" does not exist.");
+    lastError = reason;
     graph->message(tr("Can not save ") + filePath + QStringLiteral(": ") + reason, -2);
     return false;
+}
+
+bool Design::isChanged()
+{
+    Vymodule *top = topOf(graph);
+    if (!top)
+        return false;
+    // Text typed on the Code page is the design's as a save would take it.
+    if (currentIndex() != 0 && editor->toPlainText() != top->propertyValue(QStringLiteral("Code")))
+        top->setPropertyValue(QStringLiteral("Code"), editor->toPlainText());
+    return digestOf(top) != unchanged;
+}
+
+void Design::markUnchanged()
+{
+    if (Vymodule *top = topOf(graph))
+        unchanged = digestOf(top);
 }
 
 void Design::zoom(double factor)

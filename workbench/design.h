@@ -1,6 +1,7 @@
 #ifndef DESIGN_H
 #define DESIGN_H
 
+#include <QByteArray>
 #include <QString>
 #include <QTabWidget>
 
@@ -19,9 +20,19 @@ public:
     ~Design() override;
 
     // Synchronises the code and writes the design file when there is a path;
-    // false (reported to the console) when the file could not be written.
+    // false (reported to the console, kept in writeError) when the file could
+    // not be written.
     bool save();
     void zoom(double factor);
+
+    // Whether the design differs from what it was when it was opened, made
+    // or last written: any edit through the canvas, the property dock, the
+    // Code page or Refresh counts, whichever way it came.
+    bool isChanged();
+    // Takes the design as it stands now as its unchanged state.
+    void markUnchanged();
+    // Why the last save failed; empty after one that succeeded.
+    QString writeError() const { return lastError; }
 
     Graph *graph = nullptr;
     CodeEditor *editor = nullptr;
@@ -30,6 +41,11 @@ public:
 public Q_SLOTS:
     void indexchanged(int index);
     void documentWasModified();
+
+private:
+    // A digest of the design file text of the unchanged state.
+    QByteArray unchanged;
+    QString lastError;
 };
 
 #endif

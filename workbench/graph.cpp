@@ -67,6 +67,7 @@ void Graph::zoom(double factor)
         message(tr("zoom value can not be 0!"));
     } else if (factor > 1) {
         if (zoomFactor < 10.0f) {
+            fitted = false;
             zoomFactor *= factor;
             scale(factor, factor);
         } else {
@@ -74,6 +75,7 @@ void Graph::zoom(double factor)
         }
     } else if (factor < 1) {
         if (zoomFactor > 0.1f) {
+            fitted = false;
             zoomFactor *= factor;
             scale(factor, factor);
         } else {
@@ -81,9 +83,22 @@ void Graph::zoom(double factor)
         }
     } else {
         zoomFactor = 1.0f;
-        if (scene->topModule)
-            fitInView(scene->topModule, Qt::KeepAspectRatio);
+        fitted = true;
+        fitTop();
     }
+}
+
+void Graph::fitTop()
+{
+    if (scene->topModule)
+        fitInView(scene->topModule, Qt::KeepAspectRatio);
+}
+
+void Graph::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (fitted)
+        fitTop();
 }
 
 void Graph::copy()
@@ -242,6 +257,7 @@ bool Graph::viewportEvent(QEvent *event)
     double ratio = now / start;
     if (!std::isfinite(ratio) || ratio <= 0)
         return true;
+    fitted = false;
     if (touch->touchPointStates() & Qt::TouchPointReleased) {
         zoomFactor *= float(ratio);
         ratio = 1;

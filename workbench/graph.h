@@ -44,9 +44,18 @@ public Q_SLOTS:
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     // Seam for the print dialog: true when the user accepted it.
     virtual bool askPrinter(QPrinter *printer);
+
+private:
+    void fitTop();
+
+    // Set by a fit, cleared by the user's zoom steps and pinches: a fitted
+    // view fits again when it gets its size, which a new tab's view does
+    // only after the fit that opening it asked for.
+    bool fitted = false;
 };
 
 #endif

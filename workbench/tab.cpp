@@ -11,6 +11,8 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QTextStream>
 #include <QUrl>
 
@@ -43,6 +45,23 @@ QString consoleText(const QString &text)
 QString cleanAbsolute(const QString &path)
 {
     return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Where a path leads: canonical where the file, or for a file yet to be
+// written its folder, exists, so that a link to a folder leads where the
+// folder itself does.
+QString placeOf(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    const QString file = info.canonicalFilePath();
+    if (!file.isEmpty())
+        return file;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (!folder.isEmpty())
+        return folder + QLatin1Char('/') + info.fileName();
+    return cleanAbsolute(path);
 }
 
 Vymodule *topOf(const Design *design)
@@ -89,8 +108,10 @@ Tab::Tab(QWidget *parent)
     Q_UNUSED(current);
     const QString first = tr("module") + QString::number(designs.size() + 1);
     newDesign(first);
-    if (Vymodule *top = topOf(currentDesign()))
+    if (Vymodule *top = topOf(currentDesign())) {
         top->setName(first);
+        currentDesign()->markUnchanged();
+    }
     codeWindow = new CodeEditor(nullptr);
     update();
     setMovable(false);
@@ -137,8 +158,10 @@ bool Tab::openFile(const QString &path)
         return false;
     }
 
+    // One file, one tab, however the path reaches it.
+    const QString place = placeOf(file);
     for (int i = designs.size() - 1; i >= 0; --i) {
-        if (designs.at(i)->filePath == file) {
+        if (!designs.at(i)->filePath.isEmpty() && placeOf(designs.at(i)->filePath) == place) {
             setCurrentIndex(i);
             projectDir.setPath(info.absolutePath());
             update();
@@ -162,13 +185,16 @@ bool Tab::openFile(const QString &path)
     document.readModule(nullptr, document.element);
     Vymodule *top = qgraphicsitem_cast<Vymodule *>(document.root);
 
+    // Complete and connected before it is current, so that the property
+    // dock follows it.
     Design *design = new Design(nullptr, this);
+    design->graph->scene->setTopModule(top);
+    connectScene(design);
     designs.append(design);
     addTab(design, top->name());
     setCurrentWidget(design);
-    design->graph->scene->setTopModule(top);
     design->filePath = file;
-    connectScene(design);
+    design->markUnchanged();
     projectDir.setPath(info.absolutePath());
     Q_EMIT send_tool(file);
     design->zoom(1.0);
@@ -198,6 +224,8 @@ void Tab::newDesign(const QString &name)
     }
 
     Design *design = new Design(nullptr, this);
+    // Connected before it is current, so that the property dock follows it.
+    connectScene(design);
     designs.append(design);
     Vymodule *top = design->graph->scene->topModule;
     top->setPropertyValue(QStringLiteral("Type"), type.toLower());
@@ -206,7 +234,6 @@ void Tab::newDesign(const QString &name)
     // The mark stays until the first Save As names the design after its file.
     top->setName(title + QStringLiteral("[*]"));
     setCurrentWidget(design);
-    connectScene(design);
 
     struct Pass {
         int count;
@@ -227,6 +254,8 @@ void Tab::newDesign(const QString &name)
         }
     }
     top->arrangePorts();
+    // Nothing is drawn in it yet: closing it asks nothing.
+    design->markUnchanged();
     design->zoom(1.0);
     update();
 }
@@ -288,7 +317,12 @@ bool Tab::save()
         return false;
     const QString base = baseOf(design->filePath, kind.suffix);
     setTabText(currentIndex(), base);
-    top->setPropertyValue(QStringLiteral("File"), currentFile(base, kind.suffix));
+    const QString file = currentFile(base, kind.suffix);
+    if (top->propertyValue(QStringLiteral("File")) != file) {
+        top->setPropertyValue(QStringLiteral("File"), file);
+        // The save's own follow-up, no edit of the user's.
+        design->markUnchanged();
+    }
     Q_EMIT send_tool(design->filePath);
     return true;
 }
@@ -332,8 +366,9 @@ bool Tab::saveAs(const QString &name)
         return false;
     }
     // Two tabs on one file would overwrite each other's edits.
+    const QString place = placeOf(path);
     for (const Design *other : qAsConst(designs)) {
-        if (other != design && cleanAbsolute(other->filePath) == path) {
+        if (other != design && !other->filePath.isEmpty() && placeOf(other->filePath) == place) {
             message(tr("File: ") + path + tr(" is open in another tab; close it there or choose another name."), -2);
             return false;
         }
@@ -756,13 +791,66 @@ void Tab::scene_change(int i)
     sendButton(tr("Select"));
 }
 
+bool Tab::readyToClose(Design *design)
+{
+    if (!design || asking)
+        return false;
+    if (!design->isChanged())
+        return true;
+    QString text;
+    QString detail;
+    const QString title = tabText(indexOf(design));
+    if (!design->filePath.isEmpty()) {
+        if (design->save())
+            return true;
+        text = tr("The design \"") + title + tr("\" could not be written to ") + design->filePath + tr(".");
+        detail = design->writeError() + QStringLiteral("\n\n")
+                 + tr("Save it as another file, discard its changes, or cancel the close.");
+    } else {
+        text = tr("The design \"") + title + tr("\" has changes and no file.");
+        detail = tr("Save it as a file, discard its changes, or cancel the close.");
+    }
+    // The question is about the design on screen, and Save As saves that one.
+    QPointer<Design> asked(design);
+    setCurrentWidget(design);
+    asking = true;
+    const CloseChoice choice = askCloseChoice(design, text, detail);
+    asking = false;
+    if (!asked || !designs.contains(asked))
+        return false;
+    switch (choice) {
+    case CloseChoice::Discard:
+        return true;
+    case CloseChoice::SaveAs:
+        setCurrentWidget(asked);
+        // A Save As that writes nothing keeps the design, as Cancel does.
+        return currentDesign() == asked && saveAs(QString());
+    case CloseChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool Tab::readyToClose()
+{
+    const QList<QPointer<Design>> open(designs.cbegin(), designs.cend());
+    for (const QPointer<Design> &design : open) {
+        if (design && designs.contains(design) && !readyToClose(design))
+            return false;
+    }
+    return true;
+}
+
 bool Tab::close_tab(int i)
 {
     if (i < 0 || i >= designs.size())
         return false;
     Design *design = designs.at(i);
-    // A design that could not be written stays open; save() has told why.
-    if (!design->save())
+    // A design that stays has been asked about or has told why.
+    if (!readyToClose(design))
+        return false;
+    i = designs.indexOf(design);
+    if (i < 0)
         return false;
     Scene *scene = design->graph->scene;
     if (Scene::clickConnectPort && Scene::clickConnectPort->scene() == scene)
@@ -822,6 +910,8 @@ void Tab::createTest()
     }
     top->arrangePorts();
     top->update();
+    // Made by the command, not drawn by the user.
+    bench->markUnchanged();
     update();
 }
 
@@ -1014,4 +1104,21 @@ QString Tab::askOpenFileName(const QString &caption, const QString &folder, cons
 QString Tab::askSaveFileName(const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getSaveFileName(this, caption, folder, filter);
+}
+
+Tab::CloseChoice Tab::askCloseChoice(Design *, const QString &text, const QString &detail)
+{
+    QMessageBox box(QMessageBox::Warning, tr("Close design"), text, QMessageBox::NoButton, this);
+    box.setInformativeText(detail);
+    QPushButton *saveAs = box.addButton(tr("Save As\u2026"), QMessageBox::AcceptRole);
+    QPushButton *discard = box.addButton(QMessageBox::Discard);
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(saveAs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        return CloseChoice::SaveAs;
+    if (box.clickedButton() == discard)
+        return CloseChoice::Discard;
+    return CloseChoice::Cancel;
 }

@@ -24,6 +24,9 @@ class Tab : public QTabWidget
     Q_PROPERTY(QString toolWord MEMBER toolWord)
 
 public:
+    // The answers to the question about a design that cannot simply close.
+    enum class CloseChoice { SaveAs, Discard, Cancel };
+
     explicit Tab(QWidget *parent = nullptr);
     ~Tab() override;
 
@@ -40,6 +43,14 @@ public:
     void newDesign(const QString &name);
     bool save();
     bool saveAs(const QString &name);
+
+    // Whether a design may go: an unchanged one at once, a changed one with
+    // a file once it is written; for one without a file, or whose file
+    // cannot be written, the user chooses Save As, Discard or Cancel.
+    bool readyToClose(Design *design);
+    // The same for every open design, in tab order; false at the first that
+    // stays.
+    bool readyToClose();
 
     // Build commands.
     void openWave(const QString &path);
@@ -66,7 +77,8 @@ Q_SIGNALS:
 public Q_SLOTS:
     void message(QString str, int level = 0, QString suggestion = QString());
     void scene_change(int i);
-    // False when the design could not be written: the tab then stays.
+    // False for an index of no tab, and when the design stays: the user
+    // cancelled, or its Save As wrote nothing.
     bool close_tab(int i);
     void changeModel(QStandardItemModel *model);
     void recieve_tool(QString file);
@@ -89,6 +101,9 @@ protected:
     // Seams for the file dialogs, so that tests can answer them.
     virtual QString askOpenFileName(const QString &caption, const QString &folder, const QString &filter);
     virtual QString askSaveFileName(const QString &caption, const QString &folder, const QString &filter);
+    // Seam for the question about a design that would lose its changes: one
+    // modal box with Save As..., Discard and Cancel.
+    virtual CloseChoice askCloseChoice(Design *design, const QString &text, const QString &detail);
 
 private:
     // Build commands: the files Compile wrote before (the generator's ".v"
@@ -107,6 +122,9 @@ private:
     bool includeEntries(Vymodule *top, QStringList *entries);
     bool writeSourceLists(const QStringList &entries, const QString &folder);
     void replaceWaveViewer();
+
+    // True while the close question is up: a second close waits for it.
+    bool asking = false;
 };
 
 #endif

@@ -6,6 +6,8 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QProcess>
 #include <QStandardItemModel>
@@ -102,8 +104,6 @@ private Q_SLOTS:
     void startup_data();
     void startup();
     void drops();
-    void close_data();
-    void close();
     void execEnds_data();
     void execEnds();
     void minimizeWithoutTray();
@@ -317,59 +317,12 @@ void TestVymain::drops()
     QVERIFY(w->tab->waveViewer && w->tab->waveViewer->isVisible());
 }
 
-void TestVymain::close_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("writable");
-    for (const char *how : {"window", "Quit word", "tray Quit"}) {
-        QTest::newRow(qPrintable(QString(how) + ", saved")) << how << true;
-        QTest::newRow(qPrintable(QString(how) + ", unwritable")) << how << false;
-    }
-}
-
-void TestVymain::close()
-{
-    QFETCH(QString, how);
-    QFETCH(bool, writable);
-
-    Vymain *w = window.get();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    const QString file = adder("kept.model");
-    QVERIFY(w->tab->openFile(file));
-    Design *design = w->tab->currentDesign();
-    topOf(design)->setPropertyValue("Comment", "edited before closing");
-    if (!writable) {
-        design->filePath = unwritable("kept.model");
-        QVERIFY(!design->filePath.isEmpty());
-    }
-
-    if (how == "window") {
-        w->close();
-    } else if (how == "Quit word") {
-        w->tab->recieve_button("Quit");
-    } else {
-        QAction *quit = w->trayMenu->actions().last();
-        QCOMPARE(quit->text(), QStringLiteral("&Quit"));
-        quit->trigger();
-    }
-
-    QCOMPARE(w->isVisible(), !writable);
-    QCOMPARE(w->tab->designs.size(), 2);
-    if (writable) {
-        QVERIFY(fileText(file).contains("edited before closing"));
-    } else {
-        QVERIFY(!fileText(file).contains("edited before closing"));
-        QVERIFY2(consoleText(w).contains("Can not save"), qPrintable(consoleText(w)));
-    }
-}
-
 void TestVymain::execEnds_data()
 {
     QTest::addColumn<bool>("writable");
     QTest::addColumn<int>("code");
     QTest::newRow("saved: the program ends") << true << 0;
-    QTest::newRow("unwritable: it runs on") << false << 7;
+    QTest::newRow("unwritable, close cancelled: it runs on") << false << 7;
 }
 
 void TestVymain::execEnds()
@@ -380,10 +333,16 @@ void TestVymain::execEnds()
     Vymain *w = window.get();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    if (!writable) {
-        w->tab->currentDesign()->filePath = unwritable("x.model");
-        QVERIFY(!w->tab->currentDesign()->filePath.isEmpty());
-    }
+    topOf(w->tab->currentDesign())->setPropertyValue("Comment", "changed");
+    w->tab->currentDesign()->filePath = writable ? path("x.model") : unwritable("x.model");
+    QVERIFY(!w->tab->currentDesign()->filePath.isEmpty());
+    // The question about the design that cannot be written: Cancel.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->button(QMessageBox::Cancel)->click();
+    });
+    cancel.start(20);
     // A window without parent once kept the program running windowless.
     w->tab->codeWindow->show();
     QTimer::singleShot(0, w, SLOT(close()));

@@ -22,14 +22,17 @@
 #include "textedit.h"
 
 // A document area whose file dialogs answer from the test (Cancel unless an
-// answer is set) and count how often they were asked.
+// answer is set) and count how often they were asked. The question about a
+// design that would lose changes answers Discard unless told otherwise.
 class TestTab : public Tab
 {
 public:
     QString openAnswer;
     QString saveAnswer;
+    CloseChoice closeAnswer = CloseChoice::Discard;
     int opened = 0;
     int saved = 0;
+    QStringList closeQuestions;
     QString openFolder;
     QString saveFilter;
 
@@ -45,6 +48,11 @@ protected:
         ++saved;
         saveFilter = filter;
         return saveAnswer;
+    }
+    CloseChoice askCloseChoice(Design *, const QString &text, const QString &) override
+    {
+        closeQuestions << text;
+        return closeAnswer;
     }
 };
 

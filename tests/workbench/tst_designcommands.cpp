@@ -431,6 +431,13 @@ void TestDesignCommands::createTest()
     // The module itself stays out of its bench, and keeps its own ports.
     QVERIFY(bench->modules.isEmpty());
     QCOMPARE(source->ports.size(), 4);
+
+    // Nothing is drawn in the bench yet: it closes without a question, the
+    // module drawn in closes with one.
+    QVERIFY(tab.close_tab(1));
+    QVERIFY(tab.closeQuestions.isEmpty());
+    QVERIFY(tab.close_tab(0));
+    QCOMPARE(tab.closeQuestions.size(), 1);
 }
 
 void TestDesignCommands::commandsWithoutTab()

@@ -236,7 +236,7 @@ void TestTab_::sceneChange()
 
 void TestTab_::closeButtons()
 {
-    Tab tab;
+    TestTab tab;
     tab.resize(800, 600);
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
@@ -258,9 +258,12 @@ void TestTab_::closeButtons()
     QCOMPARE(tab.tabText(0), QString("module1"));
     QCOMPARE(tab.tabText(1), QString("b"));
 
-    // A background tab.
+    // A background tab, drawn in and never saved: asked about, discarded.
+    QVERIFY(tab.closeQuestions.isEmpty());
     tab.setCurrentIndex(1);
     clickClose(tab, 0);
+    QCOMPARE(tab.closeQuestions.size(), 1);
+    QVERIFY2(tab.closeQuestions.first().contains("module1"), qPrintable(tab.closeQuestions.first()));
     QCOMPARE(tab.count(), 1);
     QCOMPARE(tab.tabText(0), QString("b"));
     QCOMPARE(tab.currentDesign(), tab.designs.at(0));
@@ -309,21 +312,26 @@ void TestTab_::destroyWithOpenDesigns()
 
 void TestTab_::closeKeepsUnwrittenDesign()
 {
-    Tab tab;
+    TestTab tab;
+    tab.closeAnswer = Tab::CloseChoice::Cancel;
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
     const QString folder = dir->path() + "/gone";
     QDir().mkpath(folder);
     const QString path = folder + "/module1.model";
     tab.currentDesign()->filePath = path;
+    makeBlock("drawn", sceneOf(tab.currentDesign())->topModule);
     QVERIFY(QDir(folder).removeRecursively());
 
+    // Each close that fails asks once; Cancel keeps the tab.
     QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
     clickClose(tab, 0);
     QCOMPARE(tab.count(), 1);
     QCOMPARE(tab.designs.size(), 1);
     QVERIFY(!tab.close_tab(0));
     QCOMPARE(tab.count(), 1);
+    QCOMPARE(tab.closeQuestions.size(), 2);
+    QVERIFY2(tab.closeQuestions.first().contains(path), qPrintable(tab.closeQuestions.first()));
     const QStringList shown = texts(sent);
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.first().startsWith("Error: ") && shown.first().contains(path), qPrintable(shown.first()));
@@ -331,6 +339,7 @@ void TestTab_::closeKeepsUnwrittenDesign()
     // Once the folder is back the design is written and the tab goes.
     QVERIFY(QDir().mkpath(folder));
     clickClose(tab, 0);
+    QCOMPARE(tab.closeQuestions.size(), 2);
     QCOMPARE(tab.count(), 0);
     DesignDocument reread;
     QVERIFY(reread.open(path));

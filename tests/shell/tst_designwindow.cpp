@@ -1,0 +1,814 @@
+// The design window as a user works in it: every edit lands in the design on
+// screen, closing writes what changed and asks before anything changed is
+// lost, one file opens in one tab however its path is spelt, and an opened
+// design is fitted to the view it is shown in.
+#include <QtTest>
+#include <QAction>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolBox>
+#include <memory>
+
+#include "codeeditor.h"
+#include "design.h"
+#include "designdocument.h"
+#include "globals.h"
+#include "graph.h"
+#include "mousemove.h"
+#include "newdialog.h"
+#include "output.h"
+#include "property.h"
+#include "propertyowner.h"
+#include "scene.h"
+#include "shell/menuaction.h"
+#include "tab.h"
+#include "textedit.h"
+#include "toolbox.h"
+#include "tools.h"
+#include "vyicons.h"
+#include "vymain.h"
+#include "vymodule.h"
+#include "workbench/designbuilder.h"
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file's bytes and modification time: what "not written" keeps.
+struct Stamp {
+    QByteArray bytes;
+    QDateTime modified;
+    bool operator==(const Stamp &other) const { return bytes == other.bytes && modified == other.modified; }
+};
+
+Stamp stampOf(const QString &path)
+{
+    return {bytesOf(path), QFileInfo(path).lastModified()};
+}
+
+// Back-dated, so that any rewrite shows in the modification time.
+bool backDate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+}
+
+// A design file of a block with an input a and an output y; with a child,
+// a placed model "u_b" of the design in b.model, from the project folder.
+// Only a design of Type "model" is an entry of the library dock.
+bool writeDesign(const QString &path, const QString &name, bool withChild = false,
+                 const QString &type = QStringLiteral("module"))
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    Vymodule *top = makeBlock(name, nullptr, type);
+    top->setPropertyValue("File", "Current/" + QFileInfo(path).fileName());
+    makePort(top, "a", "input");
+    makePort(top, "y", "output");
+    if (withChild) {
+        Vymodule *child = makeModel("u_b", top, "b", "Current/b.model");
+        child->setPos(150, 120);
+        makePort(child, "a", "input");
+        makePort(child, "y", "output");
+        child->arrangePorts();
+    }
+    top->arrangePorts();
+    DesignDocument document(top);
+    const bool written = document.save(path) && backDate(path);
+    delete top;
+    return written;
+}
+
+Vymodule *topOf(Design *design)
+{
+    return design ? design->graph->scene->topModule : nullptr;
+}
+
+// The item of the scene whose property table this is, or null.
+QGraphicsItem *ownerIn(Scene *scene, QStandardItemModel *model)
+{
+    const QList<QGraphicsItem *> items = scene->items();
+    for (QGraphicsItem *item : items) {
+        if (model && PropertyOwner::modelOf(item) == model)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Answers the dialogs, menus and questions that come up, in order: a
+// question or menu by the text of a button or entry, a file dialog by a
+// path, the new-design dialog by "new:<name>". Anything more is closed and
+// counted.
+class Answers : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Answers(QStringList answers = QStringList())
+        : answers(std::move(answers))
+    {
+        timer.setInterval(20);
+        connect(&timer, SIGNAL(timeout()), this, SLOT(poll()));
+        timer.start();
+    }
+    QStringList questions;
+    QStringList unexpected;
+    QStringList left() const { return answers; }
+    void stop() { timer.stop(); }
+
+private Q_SLOTS:
+    void poll()
+    {
+        QWidget *w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (w == last) {
+            // A file dialog may still be loading its folder and drop the
+            // answer; it gets it again. Anything else left up is closed.
+            if (++polls % 10 == 0 && qobject_cast<QFileDialog *>(w)) {
+                answerFiles(qobject_cast<QFileDialog *>(w), lastFile);
+            } else if (polls > 150) {
+                unexpected << QStringLiteral("left up: ") + QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+            return;
+        }
+        last = w;
+        polls = 0;
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            questions << box->text();
+        if (answers.isEmpty()) {
+            unexpected << QString::fromLatin1(w->metaObject()->className());
+            w->close();
+            return;
+        }
+        const QString answer = answers.takeFirst();
+        if (auto *menu = qobject_cast<QMenu *>(w)) {
+            for (QAction *action : menu->actions()) {
+                if (action->text() == answer) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        } else if (auto *box = qobject_cast<QMessageBox *>(w)) {
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer) {
+                    button->click();
+                    return;
+                }
+            }
+            box->close();
+        } else if (auto *files = qobject_cast<QFileDialog *>(w)) {
+            lastFile = answer;
+            answerFiles(files, answer);
+        } else if (auto *dialog = qobject_cast<NewDialog *>(w)) {
+            dialog->findChildren<QLineEdit *>().at(0)->setText(answer.mid(4));
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() == "&OK")
+                    button->click();
+            }
+        } else {
+            w->close();
+        }
+    }
+
+private:
+    static void answerFiles(QFileDialog *files, const QString &path)
+    {
+        // Typed into the name box: selectFile leaves a focused box alone.
+        if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        else
+            files->selectFile(path);
+        QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    }
+
+    QStringList answers;
+    QPointer<QWidget> last;
+    QString lastFile;
+    int polls = 0;
+    QTimer timer;
+};
+
+class TestDesignWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dockFollowsDesign_data();
+    void dockFollowsDesign();
+    void closes_data();
+    void closes();
+    void changes_data();
+    void changes();
+    void linkedFolder_data();
+    void linkedFolder();
+    void fitsShownView_data();
+    void fitsShownView();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Vymain> window;
+    QString startFolder;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    Tab *tab() const { return window->tab; }
+    Design *current() const { return tab()->currentDesign(); }
+    QTableView *table() const { return window->property->findChild<QTableView *>(); }
+    QAbstractItemModel *shown() const { return table()->model(); }
+    QTabBar *tabBar() const { return tab()->findChild<QTabBar *>(); }
+    int tabOf(const QString &file) const;
+    void makeWindow();
+    void showWindow();
+    QPoint onCanvas(Design *design, const QGraphicsItem *item, QPointF local) const;
+    void selectTop(Design *design);
+    void typeParameters(const QString &text);
+    void closeTab(int i);
+    void close(const QString &way);
+    Tools *page(const QString &library) const;
+};
+
+void TestDesignWindow::initTestCase()
+{
+    vyInitIcons();
+    startFolder = QDir::currentPath();
+}
+
+void TestDesignWindow::init()
+{
+    dir.reset(new QTemporaryDir);
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+    projectDir = QDir(dir->path());
+}
+
+void TestDesignWindow::cleanup()
+{
+    window.reset();
+    QDir::setCurrent(startFolder);
+    QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dir.reset();
+}
+
+int TestDesignWindow::tabOf(const QString &file) const
+{
+    for (int i = 0; i < tab()->designs.size(); ++i) {
+        if (tab()->designs.at(i)->filePath == file)
+            return i;
+    }
+    return -1;
+}
+
+// Made once the test's files are written, so that the library dock lists
+// them from the start.
+void TestDesignWindow::makeWindow()
+{
+    window.reset(new Vymain);
+    window->resize(1366, 768);
+}
+
+void TestDesignWindow::showWindow()
+{
+    if (!window)
+        makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+QPoint TestDesignWindow::onCanvas(Design *design, const QGraphicsItem *item, QPointF local) const
+{
+    return design->graph->mapFromScene(item->mapToScene(local));
+}
+
+// A click on the free top-left part of the top block.
+void TestDesignWindow::selectTop(Design *design)
+{
+    QCOMPARE(current(), design);
+    Vymodule *top = topOf(design);
+    const QRectF r = top->rect;
+    QTest::mouseClick(design->graph->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      onCanvas(design, top, r.topLeft() + QPointF(r.width() * 0.1, r.height() * 0.8)));
+    QVERIFY(top->isSelected());
+    QCOMPARE(shown(), static_cast<QAbstractItemModel *>(top->propertyModel()));
+}
+
+// Typed into the Parameters cell of the table the dock shows (a row that a
+// model's table leaves writable too), then committed.
+void TestDesignWindow::typeParameters(const QString &text)
+{
+    QAbstractItemModel *model = shown();
+    QVERIFY(model);
+    table()->setCurrentIndex(model->index(Vymodule::ParametersRow, 1));
+    auto *cell = table()->findChild<QTextEdit *>();
+    QVERIFY(cell);
+    cell->selectAll();
+    QTest::keyClicks(cell, text);
+    table()->setCurrentIndex(QModelIndex());
+    QCOMPARE(model->index(Vymodule::ParametersRow, 1).data().toString(), text);
+}
+
+void TestDesignWindow::closeTab(int i)
+{
+    QWidget *button = tabBar()->tabButton(i, QTabBar::RightSide);
+    if (!button)
+        button = tabBar()->tabButton(i, QTabBar::LeftSide);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestDesignWindow::close(const QString &way)
+{
+    if (way == "tab") {
+        closeTab(tab()->currentIndex());
+    } else if (way == "window") {
+        window->close();
+    } else if (way == "Quit") {
+        QAction *quit = menuAction(window.get(), "Quit");
+        QVERIFY(quit);
+        quit->trigger();
+    } else {
+        QAction *quit = window->trayMenu->actions().last();
+        QCOMPARE(quit->text(), QStringLiteral("&Quit"));
+        quit->trigger();
+    }
+}
+
+Tools *TestDesignWindow::page(const QString &library) const
+{
+    for (Tools *list : window->toolBox->findChildren<Tools *>()) {
+        if (list->libraryName == library)
+            return list;
+    }
+    return nullptr;
+}
+
+void TestDesignWindow::dockFollowsDesign_data()
+{
+    QTest::addColumn<QString>("route");
+    // The design that ends up on screen: a.model, b.model or a new one.
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("tab switch") << "tab switch" << "b.model";
+    QTest::newRow("tab closed") << "tab closed" << "a.model";
+    QTest::newRow("New") << "New" << "";
+    QTest::newRow("Open") << "Open" << "b.model";
+    QTest::newRow("library entry's Open") << "library Open" << "b.model";
+    QTest::newRow("double-click on a child") << "double-click" << "b.model";
+}
+
+void TestDesignWindow::dockFollowsDesign()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, screen);
+
+    const QString a = path("a.model");
+    const QString b = path("b.model");
+    QVERIFY(writeDesign(a, "a", true));
+    QVERIFY(writeDesign(b, "b", false, "model"));
+    const Stamp aBefore = stampOf(a);
+    const Stamp bBefore = stampOf(b);
+    showWindow();
+    window->openCommandLineFile(a);
+    Design *first = current();
+    QCOMPARE(first->filePath, a);
+    if (route.startsWith("tab")) {
+        QVERIFY(tab()->openFile(b));
+        QTest::mouseClick(tabBar(), Qt::LeftButton, Qt::NoModifier, tabBar()->tabRect(tabOf(a)).center());
+    }
+    selectTop(first);
+
+    if (route == "tab switch") {
+        QTest::mouseClick(tabBar(), Qt::LeftButton, Qt::NoModifier, tabBar()->tabRect(tabOf(b)).center());
+    } else if (route == "tab closed") {
+        QTest::mouseClick(tabBar(), Qt::LeftButton, Qt::NoModifier, tabBar()->tabRect(tabOf(b)).center());
+        selectTop(current());
+        closeTab(tabOf(b));
+    } else if (route == "New") {
+        Answers answers({"new:fresh"});
+        menuAction(window.get(), "New")->trigger();
+        QCOMPARE(answers.left(), QStringList());
+    } else if (route == "Open") {
+        Answers answers({b});
+        menuAction(window.get(), "Open")->trigger();
+        QCOMPARE(answers.left(), QStringList());
+    } else if (route == "library Open") {
+        Tools *list = page("Current");
+        QVERIFY(list);
+        window->toolBox->toolBox->setCurrentWidget(list);
+        QListWidgetItem *entry = nullptr;
+
+        QTRY_VERIFY((entry = list->findItems("b", Qt::MatchExactly).value(0)));
+        list->scrollToItem(entry);
+        Answers answers({"Open"});
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                          list->viewport()->mapTo(window.get(), list->visualItemRect(entry).center()));
+        QTRY_COMPARE(answers.left(), QStringList());
+    } else {
+        Vymodule *child = topOf(first)->modules.value(0);
+        QVERIFY(child);
+        const QPoint at = onCanvas(first, child, child->rect.center());
+        QWidget *viewport = first->graph->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QCoreApplication::processEvents();
+
+    // The dock shows the selection of the design on screen, or nothing.
+    Design *onScreen = current();
+    QVERIFY(onScreen);
+    QCOMPARE(onScreen->filePath, screen.isEmpty() ? QString() : path(screen));
+    if (route == "tab closed")
+        QCOMPARE(shown(), static_cast<QAbstractItemModel *>(topOf(onScreen)->propertyModel()));
+    else
+        QVERIFY2(!shown(), qPrintable(route));
+    if (!shown())
+        selectTop(onScreen);
+    QVERIFY(ownerIn(onScreen->graph->scene, qobject_cast<QStandardItemModel *>(shown())));
+    typeParameters("typed on screen");
+    QCOMPARE(topOf(onScreen)->propertyValue("Parameters"), QStringLiteral("typed on screen"));
+    for (Design *design : qAsConst(tab()->designs)) {
+        if (design != onScreen)
+            QCOMPARE(topOf(design)->propertyValue("Parameters"), QString());
+    }
+
+    // Closing writes the design on screen only; a new one is asked about.
+    Answers answers(screen.isEmpty() ? QStringList{"Discard"} : QStringList());
+    window->close();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(answers.unexpected, QStringList());
+    QCOMPARE(answers.questions.size(), screen.isEmpty() ? 1 : 0);
+    QVERIFY(stampOf(a) == aBefore || screen == "a.model");
+    QVERIFY(stampOf(b) == bBefore || screen == "b.model");
+    if (!screen.isEmpty())
+        QVERIFY(bytesOf(path(screen)).contains("typed on screen"));
+    QCOMPARE(QDir(dir->path()).entryList({"*.model"}, QDir::Files), QStringList({"a.model", "b.model"}));
+}
+
+void TestDesignWindow::closes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("stays");
+    // "" nothing, "file" the design's own file, "elsewhere" the Save As file.
+    QTest::addColumn<QString>("written");
+
+    const QString saveAs = QStringLiteral("Save As\u2026");
+    for (const char *way : {"tab", "window", "Quit", "tray Quit"}) {
+        const auto row = [way](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(QString(way) + ": " + what)) << QString(way);
+        };
+        row("unchanged with a file") << "unchanged" << "" << false << false << "";
+        row("unchanged, read-only") << "unchanged read-only" << "" << false << false << "";
+        row("unchanged, folder removed") << "unchanged gone" << "" << false << false << "";
+        row("changed with a file") << "changed" << "" << false << false << "file";
+        row("changed, unwritable, Save As") << "changed gone" << saveAs << true << false << "elsewhere";
+        row("changed, unwritable, Discard") << "changed gone" << "Discard" << true << false << "";
+        row("changed, unwritable, Cancel") << "changed gone" << "Cancel" << true << true << "";
+        row("changed, never saved, Save As") << "never saved" << saveAs << true << false << "elsewhere";
+        row("changed, never saved, Discard") << "never saved" << "Discard" << true << false << "";
+        row("changed, never saved, Cancel") << "never saved" << "Cancel" << true << true << "";
+        row("empty start-up design") << "start-up" << "" << false << false << "";
+    }
+}
+
+void TestDesignWindow::closes()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, kind);
+    QFETCH(QString, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, stays);
+    QFETCH(QString, written);
+
+    const QString folder = path(kind.contains("read-only") ? "ro" : "p");
+    const QString file = folder + "/x.model";
+    const QString elsewhere = path("elsewhere.model");
+    const bool hasFile = kind != "never saved" && kind != "start-up";
+    if (hasFile)
+        QVERIFY(writeDesign(file, "x"));
+    if (kind.contains("read-only")) {
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const Stamp before = stampOf(file);
+    showWindow();
+    if (hasFile)
+        window->openCommandLineFile(file);
+    Design *design = current();
+    QCOMPARE(tab()->designs.size(), 1);
+    QCOMPARE(design->filePath, hasFile ? file : QString());
+
+    if (kind.startsWith("changed")) {
+        selectTop(design);
+        typeParameters("edited before closing");
+    } else if (kind == "never saved") {
+        // A block drawn with the Module tool.
+        menuAction(window.get(), "Module")->trigger();
+        Vymodule *top = topOf(design);
+        QTest::mouseClick(design->graph->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          onCanvas(design, top, top->rect.center()));
+        QCOMPARE(top->modules.size(), 1);
+    }
+    if (kind.endsWith("gone"))
+        QVERIFY(QDir(folder).removeRecursively());
+
+    QStringList answers;
+    if (!answer.isEmpty())
+        answers << answer;
+    if (written == "elsewhere")
+        answers << elsewhere;
+    Answers answering(answers);
+    close(way);
+    QCoreApplication::processEvents();
+    QVERIFY2(answering.unexpected.isEmpty(), qPrintable(answering.unexpected.join(", ")));
+    QCOMPARE(answering.left(), QStringList());
+    QCOMPARE(answering.questions.size(), asked ? 1 : 0);
+    if (asked) {
+        const QString question = answering.questions.first();
+        QVERIFY2(question.contains(hasFile ? file : QString("module1")), qPrintable(question));
+    }
+    if (kind == "changed gone")
+        QVERIFY(window->output->textEdit()->toPlainText().contains("Can not save " + file));
+
+    // Closed or kept as asked, the design whole when kept.
+    const bool open = tab()->designs.contains(design);
+    if (way == "tab") {
+        QCOMPARE(open, stays);
+        QVERIFY(window->isVisible());
+    } else {
+        QVERIFY(open);
+        QCOMPARE(window->isVisible(), stays);
+    }
+    if (stays) {
+        QCOMPARE(current(), design);
+        QCOMPARE(design->filePath, hasFile ? file : QString());
+        QVERIFY(design->isChanged());
+    }
+
+    // Written where the answer says, and nowhere else.
+    if (written == "file")
+        QVERIFY(bytesOf(file).contains("edited before closing"));
+    else if (kind.endsWith("gone"))
+        QVERIFY(!QFileInfo::exists(folder));
+    else if (hasFile)
+        QVERIFY2(stampOf(file) == before, "an unchanged design was written");
+    QCOMPARE(QFileInfo::exists(elsewhere), written == "elsewhere");
+    if (written == "elsewhere") {
+        DesignDocument reread;
+        QVERIFY(reread.open(elsewhere));
+        QCOMPARE(reread.element.attribute("Name"), QString("elsewhere"));
+        QCOMPARE(reread.element.elementsByTagName("Module").size(), kind == "never saved" ? 1 : 0);
+        if (kind != "never saved")
+            QCOMPARE(reread.element.attribute("Parameters"), QString("edited before closing"));
+    }
+    if (!hasFile)
+        QCOMPARE(QDir(dir->path()).entryList({"*.model"}, QDir::Files),
+                 written == "elsewhere" ? QStringList{"elsewhere.model"} : QStringList());
+
+    // A kept design still closes once the user has chosen.
+    if (stays) {
+        answering.stop();
+        Answers discard({"Discard"});
+        close(way);
+        QCoreApplication::processEvents();
+        QCOMPARE(discard.questions.size(), 1);
+        QCOMPARE(way == "tab" ? tab()->designs.contains(design) : window->isVisible(), false);
+    }
+}
+
+void TestDesignWindow::changes_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("nothing: select, zoom, the Code page and back") << "nothing" << false << "";
+    // Save names the file "Current/..." once it is written; that is no edit.
+    QTest::newRow("nothing after a Save from another page") << "saved" << false << "";
+    QTest::newRow("canvas: a block placed") << "place" << true << "<Module";
+    QTest::newRow("canvas: a block moved") << "move" << true << "X=";
+    QTest::newRow("dock: the Parameters") << "dock" << true << "Parameters=\"typed in the dock\"";
+    QTest::newRow("Code page: typed") << "code" << true << "typed on the page";
+    QTest::newRow("Refresh: the library model grew a port") << "refresh" << true << "Name=\"c\"";
+}
+
+void TestDesignWindow::changes()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, written);
+    QFETCH(QString, holds);
+
+    const QString a = path("a.model");
+    QVERIFY(writeDesign(a, "a", true));
+    QVERIFY(writeDesign(path("b.model"), "b", false, "model"));
+    if (edit == "saved") {
+        QByteArray bytes = bytesOf(a);
+        bytes.replace("File=\"Current/a.model\"", "File=\"lib/a.model\"");
+        QFile file(a);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        QVERIFY(backDate(a));
+    }
+    Stamp before = stampOf(a);
+    showWindow();
+    window->openCommandLineFile(a);
+    Design *design = current();
+    Vymodule *top = topOf(design);
+    Vymodule *child = top->modules.value(0);
+    QVERIFY(child);
+    QWidget *viewport = design->graph->viewport();
+
+    if (edit == "nothing") {
+        selectTop(design);
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, onCanvas(design, child, child->rect.center()));
+        QVERIFY(child->isSelected());
+        menuAction(window.get(), "Zoomin")->trigger();
+        design->setCurrentIndex(1);
+        design->setCurrentIndex(0);
+    } else if (edit == "saved") {
+        menuAction(window.get(), "Save")->trigger();
+        QCOMPARE(top->propertyValue("File"), QStringLiteral("Current/a.model"));
+        QVERIFY(bytesOf(a).contains("File=\"lib/a.model\""));
+        QVERIFY(!(stampOf(a) == before));
+        before = stampOf(a);
+    } else if (edit == "place") {
+        menuAction(window.get(), "Module")->trigger();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier,
+                          onCanvas(design, top, top->rect.topLeft() + QPointF(420, 60)));
+        QCOMPARE(top->modules.size(), 2);
+    } else if (edit == "move") {
+        const QPoint from = onCanvas(design, child, child->rect.center());
+        const QPoint to = onCanvas(design, child, child->rect.center() + QPointF(40, 0));
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        mouseMoveHeld(viewport, (from + to) / 2);
+        mouseMoveHeld(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+        QVERIFY(child->pos().x() > 170);
+        holds = "X=\"" + QString::number(child->pos().x(), 'g', 6) + "\"";
+    } else if (edit == "dock") {
+        selectTop(design);
+        typeParameters("typed in the dock");
+    } else if (edit == "code") {
+        QTabBar *pages = design->findChild<QTabBar *>();
+        QTest::mouseClick(pages, Qt::LeftButton, Qt::NoModifier, pages->tabRect(1).center());
+        QCOMPARE(design->currentIndex(), 1);
+        design->editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(design->editor, " // typed on the page");
+    } else {
+        // The model's file gains a port; Refresh brings it into the block.
+        DesignDocument reader;
+        QVERIFY(reader.open(path("b.model")));
+        reader.readModule(nullptr, reader.element);
+        auto *model = qgraphicsitem_cast<Vymodule *>(reader.root);
+        makePort(model, "c", "input");
+        model->arrangePorts();
+        DesignDocument writer(model);
+        QVERIFY(writer.save(path("b.model")));
+        delete model;
+        menuAction(window.get(), "Refresh")->trigger();
+        QCOMPARE(child->ports.size(), 3);
+    }
+
+    Answers answers;
+    window->close();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(answers.unexpected, QStringList());
+    if (written && edit == "place")
+        QCOMPARE(bytesOf(a).count(holds.toUtf8()), 3);
+    else if (written)
+        QVERIFY2(bytesOf(a).contains(holds.toUtf8()), bytesOf(a).constData());
+    else
+        QVERIFY2(stampOf(a) == before, "an unchanged design was written");
+}
+
+void TestDesignWindow::linkedFolder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("folder, then link") << "real/x.model" << "link/x.model";
+    QTest::newRow("link, then folder") << "link/x.model" << "real/x.model";
+}
+
+void TestDesignWindow::linkedFolder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    QVERIFY(writeDesign(path("real/x.model"), "x"));
+    QVERIFY(QFile::link(path("real"), path("link")));
+    const Stamp before = stampOf(path("real/x.model"));
+    showWindow();
+    window->openCommandLineFile(path(first));
+    Design *design = current();
+    QCOMPARE(tab()->designs.size(), 1);
+
+    // Opened again by the other path: the same tab, nothing read.
+    {
+        Answers answers({path(second)});
+        menuAction(window.get(), "Open")->trigger();
+        QCOMPARE(answers.left(), QStringList());
+    }
+    QCOMPARE(tab()->designs.size(), 1);
+    QCOMPARE(current(), design);
+
+    // Another design saved onto it by the other path is refused.
+    tab()->newDesign("other");
+    Design *other = current();
+    QVERIFY(other != design);
+    {
+        Answers answers({path(second), "&Yes"});
+        menuAction(window.get(), "Saveas")->trigger();
+        QCOMPARE(answers.left(), QStringList());
+    }
+    QVERIFY2(window->output->textEdit()->toPlainText().contains("is open in another tab"),
+             qPrintable(window->output->textEdit()->toPlainText()));
+    QVERIFY(other->filePath.isEmpty());
+    QVERIFY(stampOf(path("real/x.model")) == before);
+}
+
+void TestDesignWindow::fitsShownView_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Open") << "Open";
+    QTest::newRow("double-click") << "double-click";
+    QTest::newRow("command line, before the window shows") << "command line";
+}
+
+void TestDesignWindow::fitsShownView()
+{
+    QFETCH(QString, route);
+
+    QVERIFY(writeDesign(path("a.model"), "a", true));
+    QVERIFY(writeDesign(path("b.model"), "b", false, "model"));
+    if (route == "command line") {
+        makeWindow();
+        window->openCommandLineFile(path("b.model"));
+        showWindow();
+    } else {
+        showWindow();
+        window->openCommandLineFile(path("a.model"));
+        if (route == "Open") {
+            Answers answers({path("b.model")});
+            menuAction(window.get(), "Open")->trigger();
+            QCOMPARE(answers.left(), QStringList());
+        } else {
+            Design *first = current();
+            Vymodule *child = topOf(first)->modules.value(0);
+            QVERIFY(child);
+            QTest::mouseDClick(first->graph->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               onCanvas(first, child, child->rect.center()));
+        }
+    }
+    Design *design = current();
+    QCOMPARE(design->filePath, path("b.model"));
+    Graph *view = design->graph;
+    QTest::qWait(100);
+
+    // Fitted to the view as it is shown: a fit now changes nothing, and the
+    // whole block lies in the viewport.
+    const qreal scale = view->transform().m11();
+    const QRect block = view->mapFromScene(topOf(design)->sceneBoundingRect()).boundingRect();
+    QVERIFY2(view->viewport()->rect().contains(block),
+             qPrintable(QString("block %1,%2 %3x%4 in viewport %5x%6")
+                            .arg(block.x()).arg(block.y()).arg(block.width()).arg(block.height())
+                            .arg(view->viewport()->width()).arg(view->viewport()->height())));
+    view->fitInView(topOf(design), Qt::KeepAspectRatio);
+    QVERIFY2(qAbs(view->transform().m11() - scale) < scale * 0.01,
+             qPrintable(QString("fitted at %1, fits at %2").arg(scale).arg(view->transform().m11())));
+
+    // A fitted view fits again as it changes size; one the user zoomed
+    // keeps the user's zoom.
+    window->resize(1100, 700);
+    QTRY_VERIFY(view->transform().m11() < scale * 0.95);
+    menuAction(window.get(), "Zoomin")->trigger();
+    const qreal zoomed = view->transform().m11();
+    window->resize(1366, 768);
+    QTest::qWait(100);
+    QCOMPARE(view->transform().m11(), zoomed);
+}
+
+QTEST_MAIN(TestDesignWindow)
+#include "tst_designwindow.moc"
