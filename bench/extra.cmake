@@ -15,3 +15,8 @@ if(VYREX_FUZZ)
         target_link_libraries(fuzz_vcdfile PRIVATE vywave vymodel Qt5::Core)
     endif()
 endif()
+
+# The many-ports benchmark drives the main window.
+if(TARGET manyports)
+    target_link_libraries(manyports PRIVATE vyapp vyicons)
+endif()

@@ -9,8 +9,10 @@
 #include <QDebug>
 #include <QDomNode>
 #include <QFile>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
@@ -626,7 +628,7 @@ QGraphicsItem *DesignDocument::fromText(const QString &text)
 }
 
 // Refresh lives here, beside the reader it is built on.
-void Vymodule::refreshFromFile()
+void Vymodule::refreshFromFile(QString *problem)
 {
     const QString file = propertyValue(QStringLiteral("File"));
     if (propertyValue(QStringLiteral("Type")) == QLatin1String("model") && !file.isEmpty()) {
@@ -636,17 +638,25 @@ void Vymodule::refreshFromFile()
         // An unknown page has no folder; its path would point at the root
         // of the file system.
         if (!libraryMap.contains(page) || libraryMap.value(page).isEmpty()) {
-            qDebug().noquote() << QStringLiteral("Refresh skipped: no library named ") + page;
+            const QString text = QStringLiteral("Refresh skipped: ") + unknownLibraryText(file);
+            qDebug().noquote() << text;
+            if (problem)
+                *problem = text;
         } else {
             const QString path = libraryMap.value(page) + file.mid(page.size());
             DesignDocument reader;
             reader.open(path);
             Vymodule *model = reader.readModel(nullptr);
             if (model) {
-                QStringList seen;
+                // By Name, the last of a Name as findPort has it, and the Names
+                // of the file: a model of many ports refreshes in linear time.
+                QHash<QString, Vyport *> own;
+                for (Vyport *port : qAsConst(ports))
+                    own.insert(port->name(), port);
+                QSet<QString> seen;
                 for (Vyport *source : qAsConst(model->ports)) {
                     const QString n = source->name();
-                    if (Vyport *mine = findPort(n)) {
+                    if (Vyport *mine = own.value(n)) {
                         // The last row, Connect, stays with the placed block.
                         for (int row = 0; row <= mine->propertyCount() - 2; ++row)
                             mine->setPropertyValueAt(row, source->propertyValueAt(row));
@@ -657,9 +667,10 @@ void Vymodule::refreshFromFile()
                             added->setPropertyValueAt(row, source->propertyValueAt(row));
                         added->side = source->side;
                         added->snapToSide(0, 0);
+                        own.insert(n, added);
                         update();
                     }
-                    seen.append(n);
+                    seen.insert(n);
                 }
                 for (int i = 0; i < ports.size();) {
                     const int before = ports.size();

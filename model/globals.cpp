@@ -1,5 +1,6 @@
 #include "globals.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -86,6 +87,14 @@ QString libraryOfReference(const QString &reference)
     TextSplitter splitter(QStringLiteral("/\\."));
     splitter.split(reference);
     return splitter.part(0);
+}
+
+QString unknownLibraryText(const QString &reference)
+{
+    const QString library = libraryOfReference(reference);
+    return QCoreApplication::translate("Library", "%1: there is no library page named \"%2\"; add its folder as a page "
+                                                  "named %2 with Add (right-click a page title in the ToolBox dock)")
+        .arg(reference, library);
 }
 
 QString resolveLibraryReference(const QString &reference, ReferenceError *error)

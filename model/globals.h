@@ -39,5 +39,8 @@ enum class ReferenceError { None, Empty, UnknownLibrary, Escapes };
 QString resolveLibraryReference(const QString &reference, ReferenceError *error = nullptr);
 // The page part of a reference: the text before its first "/", "\" or ".".
 QString libraryOfReference(const QString &reference);
+// What every user of a reference says when its page is unknown: the
+// reference, the missing page by name and how to add it.
+QString unknownLibraryText(const QString &reference);
 
 #endif

@@ -17,11 +17,14 @@
 #include <QVector>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 const int Margin = 35;    // a child block keeps this far from its parent's edges
 const int MinimumSize = 50;
+const int PortLength = 20; // a new port's size along its edge
+const int PortStep = 25;   // the room a port gets on a design that had to grow
 }
 
 Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *parent)
@@ -45,6 +48,7 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
         if (name.isEmpty()) // a given Name is in place already
             setPropertyValueAt(NameRow, up->freeBlockName(QStringLiteral("module"), up->modules.size() + 1));
         up->modules.append(this);
+        up->childNames.insert(this, this->name());
         update();
         up->update();
     }
@@ -66,6 +70,7 @@ Vymodule::~Vymodule()
     previewPort = nullptr;
     if (Vymodule *up = parentBlock()) {
         up->modules.removeAll(this);
+        up->childNames.remove(this);
         up->update();
     }
 }
@@ -91,51 +96,36 @@ void splitNumber(const QString &name, QString *stem, int *number)
     *number = at < name.size() ? name.mid(at).toInt() : 0;
 }
 
-template <typename Item>
-QString freeName(const QList<Item *> &siblings, const Item *self, const QString &stem, int number)
+// The name an item keeps when it joins a block: its own when free, else
+// the next free number after its own.
+QString joiningName(const Vymodule *block, const void *self, const QString &name)
 {
-    // Mostly the first candidate is free: one scan, no set.
-    QString name = stem + QString::number(number);
-    bool clash = false;
-    for (const Item *item : siblings)
-        clash = clash || (item != self && item->name() == name);
-    if (!clash)
-        return name;
-    QSet<QString> taken;
-    for (const Item *item : siblings) {
-        if (item != self)
-            taken.insert(item->name());
-    }
-    while (taken.contains(name))
-        name = stem + QString::number(++number);
-    return name;
-}
-
-// The name an item keeps when it joins siblings: its own when free, else the
-// next free number after its own.
-template <typename Item>
-QString joiningName(const QList<Item *> &siblings, const Item *self, const QString &name)
-{
-    bool clash = false;
-    for (const Item *item : siblings)
-        clash = clash || (item != self && item->name() == name);
-    if (!clash)
+    const auto own = [block](const QString &n) { return n == block->name(); };
+    if (!block->childNames.taken(name, self) && !own(name))
         return name;
     QString stem;
     int number = 0;
     splitNumber(name, &stem, &number);
-    return freeName(siblings, self, stem, number + 1);
+    return block->childNames.freeName(stem, number + 1, self, own);
 }
 }
 
 QString Vymodule::freeBlockName(const QString &stem, int number) const
 {
-    return freeName<Vymodule>(modules, nullptr, stem, number);
+    return childNames.freeName(stem, number, nullptr, [this](const QString &n) { return n == name(); });
 }
 
 QString Vymodule::freePortName(const QString &stem, int number) const
 {
-    return freeName<Vyport>(ports, nullptr, stem, number);
+    return freeBlockName(stem, number);
+}
+
+void Vymodule::nameCellChanged()
+{
+    // Searches counted our own Name as taken.
+    childNames.forgetRuns();
+    if (Vymodule *up = parentBlock())
+        up->childNames.rename(this, name());
 }
 
 QList<Vyport *> Vymodule::realPorts() const
@@ -160,7 +150,7 @@ void Vymodule::adopt(QGraphicsItem *item)
         QString name = block->name();
         if (name.isEmpty())
             name = freeBlockName(QStringLiteral("module"), modules.size());
-        block->setName(joiningName<Vymodule>(modules, block, name));
+        block->setName(joiningName(this, block, name));
         block->update();
     } else if (auto *port = qgraphicsitem_cast<Vyport *>(item)) {
         if (port == previewPort)
@@ -171,7 +161,7 @@ void Vymodule::adopt(QGraphicsItem *item)
         QString name = port->name();
         if (name.isEmpty())
             name = freePortName(QStringLiteral("p"), ports.size() - 1);
-        port->setPropertyValueAt(Vyport::NameRow, joiningName<Vyport>(ports, port, name));
+        port->setPropertyValueAt(Vyport::NameRow, joiningName(this, port, name));
         port->snapToSide(0, 0);
         port->update();
     }
@@ -234,12 +224,14 @@ QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
         }
         if (old && old != next) {
             old->modules.removeAll(this);
+            old->childNames.remove(this);
             old->update();
         }
     } else if (change == ItemParentHasChanged) {
         if (Vymodule *up = parentBlock()) {
             if (!up->modules.contains(this))
                 up->modules.append(this);
+            up->childNames.insert(this, name());
             // Our own wires (we were a design) now belong to the new design.
             Vymodule *top = topBlock();
             const QList<Vywire *> own = wires;
@@ -337,6 +329,14 @@ void Vymodule::arrangePorts()
             left.append(port);
         else
             right.append(port);
+    }
+    // A design too short for its ports grows until every port has room of
+    // its own on its side: squeezed, they would overlap and, with a step of
+    // nothing, pile up at a corner.
+    const int longest = qMax(left.size(), right.size());
+    if (!parentBlock() && longest > 0 && int(rect.height()) / (longest + 2) < PortLength) {
+        prepareGeometryChange();
+        rect.setHeight((longest + 2) * PortStep);
     }
     const auto lay = [this](const QList<Vyport *> &group, bool onLeft) {
         const int n = group.size();
@@ -602,27 +602,14 @@ QLinearGradient blockGradient(QPointF start, QPointF end, QColor colour)
 
 void orderByY(const QList<Vyport *> &ports, int *order)
 {
+    // Ports far below every block (65535 and more) come last, in list
+    // order, so that each port is placed exactly once.
     const int n = ports.size();
-    QVector<bool> taken(n, false);
-    for (int i = 0; i < n; ++i)
+    QVector<double> key(n);
+    for (int i = 0; i < n; ++i) {
+        const double y = std::trunc(ports.at(i)->y());
+        key[i] = y < 65535 ? y : 65535;
         order[i] = i;
-    for (int k = 0; k < n; ++k) {
-        double minimum = 65535;
-        int pick = -1;
-        for (int j = 0; j < n; ++j) {
-            const double y = std::trunc(ports.at(j)->y());
-            if (!taken.at(j) && y < minimum) {
-                minimum = y;
-                pick = j;
-            }
-        }
-        // Ports far below every block come last, in list order, so that
-        // each port is placed exactly once.
-        for (int j = 0; pick < 0 && j < n; ++j) {
-            if (!taken.at(j))
-                pick = j;
-        }
-        order[k] = pick;
-        taken[pick] = true;
     }
+    std::stable_sort(order, order + n, [&key](int a, int b) { return key.at(a) < key.at(b); });
 }

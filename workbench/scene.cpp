@@ -288,6 +288,10 @@ void Scene::addModel(const QString &what, QGraphicsItem *parent, double x, doubl
     ReferenceError error = ReferenceError::None;
     const QString path = resolveLibraryReference(what, &error);
     const QString missing = tr(" are not exist! Please double check the model name!");
+    if (error == ReferenceError::UnknownLibrary) {
+        Q_EMIT send(tr("Add model fail: ") + unknownLibraryText(what));
+        return;
+    }
     if (error != ReferenceError::None) {
         Q_EMIT send(tr("Model: ") + what + missing);
         return;
@@ -649,7 +653,7 @@ void Scene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
     ReferenceError error = ReferenceError::None;
     const QString path = resolveLibraryReference(file, &error);
     if (error == ReferenceError::UnknownLibrary)
-        Q_EMIT send(tr("Open skipped: no library named ") + libraryOfReference(file));
+        Q_EMIT send(tr("Open skipped: ") + unknownLibraryText(file));
     else if (error != ReferenceError::None)
         Q_EMIT send(tr("Open skipped: ") + file + tr(" lies outside its library folder"));
     else

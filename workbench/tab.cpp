@@ -867,15 +867,24 @@ void showDock(Tab *tab, const QString &name)
         dock->show();
 }
 
-void refreshBlocks(Design *design)
+void refreshBlocks(Tab *tab, Design *design)
 {
     Vymodule *top = topOf(design);
     if (!top)
         return;
-    top->refreshFromFile();
+    QStringList problems;
+    const auto refresh = [&problems](Vymodule *block) {
+        QString problem;
+        block->refreshFromFile(&problem);
+        if (!problem.isEmpty())
+            problems << problem;
+    };
+    refresh(top);
     const QList<Vymodule *> children = top->modules;
     for (Vymodule *child : children)
-        child->refreshFromFile();
+        refresh(child);
+    for (const QString &problem : qAsConst(problems))
+        tab->message(problem);
 }
 } // namespace
 
@@ -911,7 +920,7 @@ void Tab::recieve_button(QString button)
          }},
         {QT_TR_NOOP("Saveas"), OnDesign, [](Tab *t, Design *) { t->saveAs(QString()); }},
         {QT_TR_NOOP("Check"), OnDesign, [](Tab *, Design *d) { d->graph->check(); }},
-        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *, Design *d) { refreshBlocks(d); }},
+        {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *t, Design *d) { refreshBlocks(t, d); }},
         {QT_TR_NOOP("Compile"), OnDesign, [](Tab *t, Design *) { t->compile(); }},
         {QT_TR_NOOP("Run"), OnDesign, [](Tab *t, Design *) { t->run(); }},
         {QT_TR_NOOP("Wave"), Plain, [](Tab *t, Design *) { t->showWave(); }},

@@ -5,6 +5,8 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <memory>
+
 #include "designdocument.h"
 #include "focus.h"
 #include "mousemove.h"
@@ -169,52 +171,69 @@ void TestVymodule::removePort()
 void TestVymodule::arrangePorts_data()
 {
     QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<bool>("inside");          // a child block, not a design
     QTest::addColumn<QStringList>("sides");    // one per port, in list order
     QTest::addColumn<QList<qreal>>("ys");       // initial y of each port
     QTest::addColumn<QStringList>("newSides");
     QTest::addColumn<QList<QPointF>>("places"); // positions after seating
+    QTest::addColumn<qreal>("height");          // the block's height afterwards
     QTest::newRow("three left and one top")
-            << QSizeF(100, 200) << QStringList{"left", "left", "top", "left"} << QList<qreal>{50, 90, -10, 150}
+            << QSizeF(100, 200) << false << QStringList{"left", "left", "top", "left"} << QList<qreal>{50, 90, -10, 150}
             << QStringList{"left", "left", "left", "left"}
-            << QList<QPointF>{{-10, 66}, {-10, 99}, {-10, 33}, {-10, 132}};
+            << QList<QPointF>{{-10, 66}, {-10, 99}, {-10, 33}, {-10, 132}} << qreal(200);
     QTest::newRow("one right")
-            << QSizeF(120, 120) << QStringList{"right"} << QList<qreal>{5}
-            << QStringList{"right"} << QList<QPointF>{{110, 40}};
+            << QSizeF(120, 120) << false << QStringList{"right"} << QList<qreal>{5}
+            << QStringList{"right"} << QList<QPointF>{{110, 40}} << qreal(120);
     QTest::newRow("bottom and unknown go right")
-            << QSizeF(100, 100) << QStringList{"bottom", "middle"} << QList<qreal>{90, 20}
-            << QStringList{"right", "right"} << QList<QPointF>{{90, 50}, {90, 25}};
+            << QSizeF(100, 100) << false << QStringList{"bottom", "middle"} << QList<qreal>{90, 20}
+            << QStringList{"right", "right"} << QList<QPointF>{{90, 50}, {90, 25}} << qreal(100);
     QTest::newRow("ties keep list order")
-            << QSizeF(100, 100) << QStringList{"left", "left"} << QList<qreal>{40, 40}
-            << QStringList{"left", "left"} << QList<QPointF>{{-10, 25}, {-10, 50}};
+            << QSizeF(100, 100) << false << QStringList{"left", "left"} << QList<qreal>{40, 40}
+            << QStringList{"left", "left"} << QList<QPointF>{{-10, 25}, {-10, 50}} << qreal(100);
     QTest::newRow("both groups")
-            << QSizeF(90, 90) << QStringList{"right", "left", "top"} << QList<qreal>{0, 0, 0}
-            << QStringList{"right", "left", "left"} << QList<QPointF>{{80, 30}, {-10, 22}, {-10, 44}};
-    QTest::newRow("too low a block turns the corner")
-            << QSizeF(100, 20) << QStringList{"left"} << QList<qreal>{0}
-            << QStringList{"bottom"} << QList<QPointF>{{0, 10}};
+            << QSizeF(90, 90) << false << QStringList{"right", "left", "top"} << QList<qreal>{0, 0, 0}
+            << QStringList{"right", "left", "left"} << QList<QPointF>{{80, 30}, {-10, 22}, {-10, 44}} << qreal(90);
+    // A step shorter than a port: the design grows to 25 per port and step.
+    QTest::newRow("too low a design grows")
+            << QSizeF(100, 20) << false << QStringList{"left"} << QList<qreal>{0}
+            << QStringList{"left"} << QList<QPointF>{{-10, 25}} << qreal(75);
+    QTest::newRow("too low a child block turns the corner")
+            << QSizeF(100, 20) << true << QStringList{"left"} << QList<qreal>{0}
+            << QStringList{"bottom"} << QList<QPointF>{{0, 10}} << qreal(20);
+    QTest::newRow("a design grows by its longer side")
+            << QSizeF(100, 100) << false << QStringList{"left", "right", "right", "right", "right", "right"}
+            << QList<qreal>{0, 1, 2, 3, 4, 5} << QStringList{"left", "right", "right", "right", "right", "right"}
+            << QList<QPointF>{{-10, 58}, {90, 25}, {90, 50}, {90, 75}, {90, 100}, {90, 125}} << qreal(175);
     QTest::newRow("far below is placed last")
-            << QSizeF(100, 100) << QStringList{"left", "left"} << QList<qreal>{70000, 10}
-            << QStringList{"left", "left"} << QList<QPointF>{{-10, 50}, {-10, 25}};
+            << QSizeF(100, 100) << false << QStringList{"left", "left"} << QList<qreal>{70000, 10}
+            << QStringList{"left", "left"} << QList<QPointF>{{-10, 50}, {-10, 25}} << qreal(100);
 }
 
 void TestVymodule::arrangePorts()
 {
     QFETCH(QSizeF, size);
+    QFETCH(bool, inside);
     QFETCH(QStringList, sides);
     QFETCH(QList<qreal>, ys);
     QFETCH(QStringList, newSides);
     QFETCH(QList<QPointF>, places);
-    Vymodule top("top", int(size.width()), int(size.height()));
+    QFETCH(qreal, height);
+    Vymodule design("design", 900, 600);
+    Vymodule *top = inside ? new Vymodule("block", int(size.width()), int(size.height()), &design)
+                           : new Vymodule("top", int(size.width()), int(size.height()));
+    std::unique_ptr<Vymodule> own(inside ? nullptr : top);
     for (int i = 0; i < sides.size(); ++i) {
-        auto *port = new Vyport(QString(), &top);
+        auto *port = new Vyport(QString(), top);
         port->side = sides[i];
         port->setPos(0, ys[i]);
     }
-    top.arrangePorts();
+    top->arrangePorts();
     for (int i = 0; i < sides.size(); ++i) {
-        QCOMPARE(top.ports[i]->side, newSides[i]);
-        QCOMPARE(top.ports[i]->pos(), places[i]);
+        QCOMPARE(top->ports[i]->side, newSides[i]);
+        QCOMPARE(top->ports[i]->pos(), places[i]);
     }
+    QCOMPARE(top->rect.height(), height);
+    QCOMPARE(top->rect.width(), size.width());
 }
 
 void TestVymodule::orderByYTies()
