@@ -639,9 +639,10 @@ void Vymodule::refreshFromFile(QString *problem)
         // of the file system.
         if (!libraryMap.contains(page) || libraryMap.value(page).isEmpty()) {
             const QString text = QStringLiteral("Refresh skipped: ") + unknownLibraryText(file);
-            qDebug().noquote() << text;
             if (problem)
                 *problem = text;
+            else
+                qDebug().noquote() << text;
         } else {
             const QString path = libraryMap.value(page) + file.mid(page.size());
             DesignDocument reader;

@@ -79,8 +79,8 @@ public:
     void clampToParent(QPointF point);
 
     // Re-reads a placed model block from its library file; it lives with
-    // the design-file reader (designdocument.cpp). *problem, when given,
-    // gets what kept it from reading the file, or stays as it was.
+    // the design-file reader (designdocument.cpp). What keeps it from the
+    // file goes to *problem when given, else to the debug output.
     void refreshFromFile(QString *problem = nullptr);
 
     // The block this one sits in, or null for a topmost block.

@@ -904,6 +904,9 @@ void TestDesignDocument::refreshUnknownPage()
     const char *unknown = "Refresh skipped: Nowhere/adder.model: there is no library page named \"Nowhere\"; add "
                           "its folder as a page named Nowhere with Add (right-click a page title in the ToolBox dock)";
     QTest::ignoreMessage(QtDebugMsg, unknown);
+    block->refreshFromFile();
+    QCOMPARE(block->ports.size(), 1);
+    // Told to the caller who asks, instead.
     QString problem;
     block->refreshFromFile(&problem);
     QCOMPARE(problem, QString(unknown));

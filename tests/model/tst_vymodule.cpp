@@ -2,6 +2,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void destroyTopWithWires();
     void freeNames_data();
     void freeNames();
+    void freeNamesFollowChanges();
     void adoptPastedItems();
     void parentChangeKeepsListsRight();
     void resizeToReseats();
@@ -597,32 +599,99 @@ void TestVymodule::destroyTopWithWires()
 
 void TestVymodule::freeNames_data()
 {
+    QTest::addColumn<QString>("own");       // the block's own Name
+    QTest::addColumn<QString>("kind");      // the siblings: "blocks", "ports" or "both"
     QTest::addColumn<QStringList>("siblings");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("free as asked") << QStringList{"x0", "x1"} << 2 << "x2";
-    QTest::newRow("taken goes to the next free") << QStringList{"x1", "x2", "x4"} << 1 << "x3";
-    QTest::newRow("numbers below are not looked at") << QStringList{"x3"} << 3 << "x4";
-    QTest::newRow("other stems do not count") << QStringList{"y2", "x", "x22"} << 2 << "x2";
-    QTest::newRow("no siblings") << QStringList{} << 7 << "x7";
+    QTest::newRow("free as asked") << "top" << "both" << QStringList{"x0", "x1"} << 2 << "x2";
+    QTest::newRow("taken goes to the next free") << "top" << "both" << QStringList{"x1", "x2", "x4"} << 1 << "x3";
+    QTest::newRow("numbers below are not looked at") << "top" << "both" << QStringList{"x3"} << 3 << "x4";
+    QTest::newRow("other stems do not count") << "top" << "both" << QStringList{"y2", "x", "x22"} << 2 << "x2";
+    QTest::newRow("no siblings") << "top" << "both" << QStringList{} << 7 << "x7";
+    // Child blocks, ports and the design share the names of one design.
+    QTest::newRow("the block's own Name") << "x1" << "both" << QStringList{} << 1 << "x2";
+    QTest::newRow("the own Name after siblings") << "x3" << "both" << QStringList{"x1", "x2"} << 1 << "x4";
+    QTest::newRow("ports count for blocks") << "top" << "ports" << QStringList{"x1", "x2"} << 1 << "x3";
+    QTest::newRow("blocks count for ports") << "top" << "blocks" << QStringList{"x5"} << 5 << "x6";
+    QTest::newRow("a stem ending in digits") << "top" << "both" << QStringList{"x21", "x22"} << 1 << "x1";
 }
 
 void TestVymodule::freeNames()
 {
+    QFETCH(QString, own);
+    QFETCH(QString, kind);
     QFETCH(QStringList, siblings);
     QFETCH(int, number);
     QFETCH(QString, expected);
-    // The same answer for child blocks and for ports, each among its own kind.
-    Vymodule top("top", 400, 400);
+    // The same answer for child blocks and for ports.
+    Vymodule top(own, 400, 400);
     for (const QString &name : siblings) {
-        new Vymodule(name, 50, 50, &top);
-        new Vyport(QString(), &top);
-        top.ports.last()->setPropertyValueAt(Vyport::NameRow, name);
+        if (kind != "ports")
+            new Vymodule(name, 50, 50, &top);
+        if (kind != "blocks") {
+            new Vyport(QString(), &top);
+            top.ports.last()->setPropertyValueAt(Vyport::NameRow, name);
+        }
     }
     QCOMPARE(top.freeBlockName("x", number), expected);
     QCOMPARE(top.freePortName("x", number), expected);
     auto *other = new Vymodule("other", 50, 50, &top);
     QCOMPARE(other->freeBlockName("x", number), QString("x%1").arg(number));
+}
+
+// The names a block knows follow every change of its children, however it
+// is made: the dock, code that keeps the model quiet, a deletion, a move.
+void TestVymodule::freeNamesFollowChanges()
+{
+    const auto child = [](Vymodule *parent) { return (new Vymodule(QString(), 100, 100, parent))->name(); };
+    // The start-up design is "module1": its first child is not.
+    Vymodule top("module1", 900, 600);
+    auto *a = new Vymodule(QString(), 100, 100, &top);
+    QCOMPARE(a->name(), QString("module2"));
+    // Renamed in the dock: "module2" is free again.
+    QStandardItemModel *rows = a->propertyModel();
+    QVERIFY(rows->setData(rows->index(Vymodule::NameRow, 1), "module3"));
+    QCOMPARE(child(&top), QString("module2"));
+    Vymodule *b = top.modules.last();
+    // Renamed with the model quiet, as the design-file reader names blocks.
+    {
+        const QSignalBlocker quiet(b->propertyModel());
+        b->setPropertyValueAt(Vymodule::NameRow, "module4");
+    }
+    QCOMPARE(child(&top), QString("module5"));
+    delete a;
+    QCOMPARE(child(&top), QString("module3"));
+    // A block moved into another design leaves its name behind.
+    Vymodule elsewhere("elsewhere", 400, 400);
+    b->setParentItem(&elsewhere);
+    QCOMPARE(child(&top), QString("module4"));
+    QCOMPARE(child(&elsewhere), QString("module2"));
+    top.setName("module6");
+    QCOMPARE(child(&top), QString("module7"));
+
+    // Ports read from a file: the automatic names are searched past, and a
+    // name freed inside what a search went past is found again.
+    Vymodule q("q", 400, 400);
+    for (int n = 5; n < 10; ++n) {
+        auto *port = new Vyport(QString(), &q);
+        const QSignalBlocker quiet(port->propertyModel());
+        port->setPropertyValueAt(Vyport::NameRow, QString("p%1").arg(n));
+    }
+    auto *tenth = new Vyport(QString(), &q);
+    QCOMPARE(tenth->name(), QString("p10"));
+    delete q.findPort("p7");
+    tenth->setPropertyValueAt(Vyport::NameRow, "z");
+    QCOMPARE((new Vyport(QString(), &q))->name(), QString("p7"));
+    QCOMPARE((new Vyport(QString(), &q))->name(), QString("p10"));
+
+    // Stems that end in digits: "mux2" + 1 is "mux21".
+    Vymodule r("r", 400, 400);
+    new Vymodule("mux21", 50, 50, &r);
+    new Vymodule("mux22", 50, 50, &r);
+    QCOMPARE(r.freeBlockName("mux2", 1), QString("mux23"));
+    delete r.findModule("mux21");
+    QCOMPARE(r.freeBlockName("mux2", 1), QString("mux21"));
 }
 
 void TestVymodule::adoptPastedItems()
