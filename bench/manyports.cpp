@@ -75,6 +75,11 @@ void answerNew(int inputs, int outputs, int inouts)
         field("outputEdit")->setText(QString::number(outputs));
         field("inoutEdit")->setText(QString::number(inouts));
         dialog->findChild<QPushButton *>(QStringLiteral("okButton"))->click();
+        // A count above the dialog's limit is refused: no design is made.
+        if (dialog->isVisible()) {
+            QTextStream(stderr) << "New refused the counts\n";
+            dialog->close();
+        }
     });
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 const int Margin = 35;    // a child block keeps this far from its parent's edges
@@ -60,13 +61,16 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
 
 Vymodule::~Vymodule()
 {
-    // Wires first: they refer to ports of the child blocks below.
-    while (!wires.isEmpty())
-        delete wires.takeFirst();
-    while (!modules.isEmpty())
-        delete modules.takeFirst();
-    while (!ports.isEmpty())
-        delete ports.takeFirst();
+    // Wires first: they refer to ports of the child blocks below. Each list
+    // is emptied before its items go, in order, so that their own removal
+    // from it has nothing to search: a block of many ports goes in linear time.
+    childNames = NameIndex();
+    for (Vywire *wire : std::exchange(wires, {}))
+        delete wire;
+    for (Vymodule *child : std::exchange(modules, {}))
+        delete child;
+    for (Vyport *port : std::exchange(ports, {}))
+        delete port;
     previewPort = nullptr;
     if (Vymodule *up = parentBlock()) {
         up->modules.removeAll(this);
