@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPair>
 #include <QPushButton>
@@ -146,6 +147,11 @@ void NewDialog::saveSetting()
         if (!problem.isEmpty()) {
             problemLabel->setText(problem);
             problemLabel->show();
+            // Tall enough for the wrapped lines at the dialog's width.
+            layout()->activate();
+            const int needed = layout()->totalHeightForWidth(width());
+            if (needed > height())
+                resize(width(), needed);
             field.second->setFocus();
             field.second->selectAll();
             return;

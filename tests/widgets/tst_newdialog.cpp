@@ -114,6 +114,7 @@ void TestNewDialog::portLimit()
     NewDialog d(QStringLiteral("wide"), &accepted);
     bool stayed = false;
     bool focused = false;
+    bool fits = false;
     QString shown;
     QString selected;
     QTimer::singleShot(0, &d, [&] {
@@ -124,6 +125,8 @@ void TestNewDialog::portLimit()
         stayed = d.isVisible();
         auto *label = d.findChild<QLabel *>("problemLabel");
         shown = label->isVisible() ? label->text() : QString();
+        // The dialog grew to show every wrapped line of the message.
+        fits = !label->isVisible() || label->height() >= label->heightForWidth(label->width());
         focused = d.focusWidget() == edit;
         selected = edit->selectedText();
         if (stayed) {
@@ -138,6 +141,7 @@ void TestNewDialog::portLimit()
     QCOMPARE(stayed, !problem.isEmpty());
     QVERIFY(accepted);
     // The refused field has the focus, its text selected to type anew.
+    QVERIFY(fits);
     if (stayed) {
         QVERIFY(focused);
         QCOMPARE(selected, typed);
