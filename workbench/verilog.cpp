@@ -676,7 +676,7 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
     ReferenceError why = ReferenceError::None;
-    QString source = resolveLibraryReference(reference, &why);
+    const QString source = resolveLibraryReference(reference, &why);
     if (why == ReferenceError::Escapes) {
         Q_EMIT send(QStringLiteral("Error: file ") + reference +
                     QStringLiteral(" would be generated outside the verilog folder, it is not generated."));
