@@ -18,3 +18,7 @@ endif()
 
 # Opening and showing a design reaches the document area and its canvas.
 target_link_libraries(nesting PRIVATE vyworkbench)
+# The many-ports benchmark drives the main window.
+if(TARGET manyports)
+    target_link_libraries(manyports PRIVATE vyapp vyicons)
+endif()

@@ -10,8 +10,10 @@
 #include <QDomNode>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStringList>
@@ -674,10 +676,15 @@ QString Vymodule::refreshFromFile()
         } else {
             Vymodule *model = reader.readModel(nullptr);
             if (model) {
-                QStringList seen;
+                // By Name, the last of a Name as findPort has it, and the Names
+                // of the file: a model of many ports refreshes in linear time.
+                QHash<QString, Vyport *> own;
+                for (Vyport *port : qAsConst(ports))
+                    own.insert(port->name(), port);
+                QSet<QString> seen;
                 for (Vyport *source : qAsConst(model->ports)) {
                     const QString n = source->name();
-                    if (Vyport *mine = findPort(n)) {
+                    if (Vyport *mine = own.value(n)) {
                         // The last row, Connect, stays with the placed block.
                         for (int row = 0; row <= mine->propertyCount() - 2; ++row)
                             mine->setPropertyValueAt(row, source->propertyValueAt(row));
@@ -688,9 +695,10 @@ QString Vymodule::refreshFromFile()
                             added->setPropertyValueAt(row, source->propertyValueAt(row));
                         added->side = source->side;
                         added->snapToSide(0, 0);
+                        own.insert(n, added);
                         update();
                     }
-                    seen.append(n);
+                    seen.insert(n);
                 }
                 for (int i = 0; i < ports.size();) {
                     const int before = ports.size();

@@ -1,6 +1,7 @@
 #include "globals.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -89,6 +90,14 @@ QString libraryOfReference(const QString &reference)
     return splitter.part(0);
 }
 
+QString unknownLibraryText(const QString &reference)
+{
+    const QString library = libraryOfReference(reference);
+    return QCoreApplication::translate("Library", "%1: there is no library page named \"%2\"; add its folder as a page "
+                                                  "named %2 with Add (right-click a page title in the ToolBox dock)")
+        .arg(reference, library);
+}
+
 QString resolveLibraryReference(const QString &reference, ReferenceError *error)
 {
     auto fail = [error](ReferenceError why) {
@@ -149,7 +158,7 @@ QString libraryReferenceProblem(const QString &reference, ReferenceError error)
     case ReferenceError::UnknownLibrary:
         if (libraryOfReference(reference).isEmpty())
             return reference + QStringLiteral(" names no library");
-        return QStringLiteral("no library named ") + libraryOfReference(reference);
+        return unknownLibraryText(reference);
     case ReferenceError::Escapes:
         break;
     }

@@ -45,5 +45,8 @@ QString libraryOfReference(const QString &reference);
 // True when path, every link on the way followed, lies inside folder (itself
 // followed too). A path that is not there counts as inside: nothing is read.
 bool liesInsideFolder(const QString &path, const QString &folder);
+// What every user of a reference says when its page is unknown: the
+// reference, the missing page by name and how to add it.
+QString unknownLibraryText(const QString &reference);
 
 #endif

@@ -35,20 +35,49 @@ QString Platform::resolveProgram(const QString &program)
     return QStandardPaths::findExecutable(QFileInfo(program).fileName());
 }
 
-static QSettings &webSettings()
+// The program's settings file (~/.config/Vyrex/Vyrex.conf on Linux).
+static QSettings &settings()
 {
-    static QSettings settings(QStringLiteral("Vyrex"), QStringLiteral("Vyrex"));
-    return settings;
+    static QSettings file(QStringLiteral("Vyrex"), QStringLiteral("Vyrex"));
+    return file;
 }
 
 QString Platform::webAddress(const QString &key)
 {
-    webSettings().sync();
-    return webSettings().value(QStringLiteral("web/") + key).toString();
+    settings().sync();
+    return settings().value(QStringLiteral("web/") + key).toString();
 }
 
 void Platform::setWebAddress(const QString &key, const QString &address)
 {
-    webSettings().setValue(QStringLiteral("web/") + key, address);
-    webSettings().sync();
+    settings().setValue(QStringLiteral("web/") + key, address);
+    settings().sync();
+}
+
+QList<Platform::LibraryPage> Platform::libraryPages()
+{
+    settings().sync();
+    QList<LibraryPage> pages;
+    const int count = settings().beginReadArray(QStringLiteral("libraries"));
+    for (int i = 0; i < count; ++i) {
+        settings().setArrayIndex(i);
+        pages.append({settings().value(QStringLiteral("name")).toString(),
+                      settings().value(QStringLiteral("folder")).toString()});
+    }
+    settings().endArray();
+    return pages;
+}
+
+void Platform::setLibraryPages(const QList<LibraryPage> &pages)
+{
+    // The whole group is written anew: a shorter list leaves no old entries.
+    settings().remove(QStringLiteral("libraries"));
+    settings().beginWriteArray(QStringLiteral("libraries"), pages.size());
+    for (int i = 0; i < pages.size(); ++i) {
+        settings().setArrayIndex(i);
+        settings().setValue(QStringLiteral("name"), pages.at(i).name);
+        settings().setValue(QStringLiteral("folder"), pages.at(i).folder);
+    }
+    settings().endArray();
+    settings().sync();
 }

@@ -1,6 +1,7 @@
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
+#include <QList>
 #include <QString>
 
 // What differs between the desktop platforms, kept in one place.
@@ -21,6 +22,15 @@ public:
     // read from the settings; empty when none is set.
     static QString webAddress(const QString &key);
     static void setWebAddress(const QString &key, const QString &address);
+
+    // The library pages the user added, in the order added, kept in the
+    // settings from one run to the next.
+    struct LibraryPage {
+        QString name;
+        QString folder;
+    };
+    static QList<LibraryPage> libraryPages();
+    static void setLibraryPages(const QList<LibraryPage> &pages);
 };
 
 #endif

@@ -10,6 +10,29 @@
 
 namespace {
 const int ReadWriteFlags = Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled; // 35
+
+// The Name value cell: every change of its text, from the dock or from code
+// that keeps the model quiet, reaches the owner.
+class NameCell : public QStandardItem
+{
+public:
+    explicit NameCell(PropertyOwner *owner) : owner(owner) {}
+
+    void setData(const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole && role != Qt::DisplayRole) {
+            QStandardItem::setData(value, role);
+            return;
+        }
+        const QString before = data(Qt::EditRole).toString();
+        QStandardItem::setData(value, role);
+        if (owner && data(Qt::EditRole).toString() != before)
+            owner->nameCellChanged();
+    }
+
+private:
+    PropertyOwner *owner;
+};
 }
 
 PropertyOwner::PropertyOwner() = default;
@@ -19,13 +42,13 @@ PropertyOwner::~PropertyOwner()
     delete model;
 }
 
-QStandardItemModel *PropertyOwner::createModel()
+QStandardItemModel *PropertyOwner::createModel(PropertyOwner *owner)
 {
     auto *m = new QStandardItemModel(1, 2);
     // Nobody can listen to a model not handed out yet.
     const QSignalBlocker quiet(m);
     m->setItem(0, 0, new QStandardItem);
-    m->setItem(0, 1, new QStandardItem);
+    m->setItem(0, 1, new NameCell(owner));
     m->setHeaderData(1, Qt::Horizontal, QObject::tr("Value"), Qt::EditRole);
     m->setHeaderData(0, Qt::Horizontal, QObject::tr("Property"), Qt::EditRole);
     return m;

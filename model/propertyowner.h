@@ -20,7 +20,9 @@ public:
     PropertyOwner &operator=(const PropertyOwner &) = delete;
 
     // A new model of one row with both cells created and the two headers.
-    static QStandardItemModel *createModel();
+    // The owner given hears of every change of the Name value (row 0),
+    // through nameCellChanged, whether the model's signals are blocked or not.
+    static QStandardItemModel *createModel(PropertyOwner *owner = nullptr);
 
     // The property owner (model) of a block, port or wire; null for any
     // other item, and for null.
@@ -40,6 +42,9 @@ public:
     void lockPropertyName(int row);
     void addProperty(const QString &name, const QString &value);
     QString name() const;
+
+    // The Name value changed; the index of the block it sits in follows.
+    virtual void nameCellChanged() {}
 
 protected:
     QStandardItemModel *model = nullptr;

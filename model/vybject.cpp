@@ -46,7 +46,7 @@ void Vybject::init(const QString &name, QGraphicsItem *parentItem)
     setAcceptDrops(true);
     setAcceptHoverEvents(true);
     setFlags(ItemIsMovable | ItemIsSelectable);
-    model = createModel();
+    model = createModel(this);
     // The new model has no listeners yet: its change signals would go nowhere.
     const QSignalBlocker quiet(model);
     setPropertyNameAt(0, tr("Name"));

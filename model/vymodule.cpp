@@ -17,7 +17,9 @@
 #include <QVector>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 const int Margin = 35;    // a child block keeps this far from its parent's edges
@@ -26,6 +28,8 @@ const int MinimumSize = 50;
 // picture of its own; shadows inside shadows multiply that by the depth, so
 // only the outer levels of child blocks get one.
 const int ShadowLevels = 2;
+const int PortLength = 20; // a new port's size along its edge
+const int PortStep = 25;   // the room a port gets on a design that had to grow
 }
 
 Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *parent)
@@ -49,6 +53,7 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
         if (name.isEmpty()) // a given Name is in place already
             setPropertyValueAt(NameRow, up->freeBlockName(QStringLiteral("module"), up->modules.size() + 1));
         up->modules.append(this);
+        up->childNames.insert(this, this->name());
         update();
         up->update();
     }
@@ -60,16 +65,20 @@ Vymodule::Vymodule(const QString &name, int width, int height, QGraphicsItem *pa
 
 Vymodule::~Vymodule()
 {
-    // Wires first: they refer to ports of the child blocks below.
-    while (!wires.isEmpty())
-        delete wires.takeFirst();
-    while (!modules.isEmpty())
-        delete modules.takeFirst();
-    while (!ports.isEmpty())
-        delete ports.takeFirst();
+    // Wires first: they refer to ports of the child blocks below. Each list
+    // is emptied before its items go, in order, so that their own removal
+    // from it has nothing to search: a block of many ports goes in linear time.
+    childNames = NameIndex();
+    for (Vywire *wire : std::exchange(wires, {}))
+        delete wire;
+    for (Vymodule *child : std::exchange(modules, {}))
+        delete child;
+    for (Vyport *port : std::exchange(ports, {}))
+        delete port;
     previewPort = nullptr;
     if (Vymodule *up = parentBlock()) {
         up->modules.removeAll(this);
+        up->childNames.remove(this);
         up->update();
     }
 }
@@ -111,51 +120,36 @@ void splitNumber(const QString &name, QString *stem, int *number)
     *number = at < name.size() ? name.mid(at).toInt() : 0;
 }
 
-template <typename Item>
-QString freeName(const QList<Item *> &siblings, const Item *self, const QString &stem, int number)
+// The name an item keeps when it joins a block: its own when free, else
+// the next free number after its own.
+QString joiningName(const Vymodule *block, const void *self, const QString &name)
 {
-    // Mostly the first candidate is free: one scan, no set.
-    QString name = stem + QString::number(number);
-    bool clash = false;
-    for (const Item *item : siblings)
-        clash = clash || (item != self && item->name() == name);
-    if (!clash)
-        return name;
-    QSet<QString> taken;
-    for (const Item *item : siblings) {
-        if (item != self)
-            taken.insert(item->name());
-    }
-    while (taken.contains(name))
-        name = stem + QString::number(++number);
-    return name;
-}
-
-// The name an item keeps when it joins siblings: its own when free, else the
-// next free number after its own.
-template <typename Item>
-QString joiningName(const QList<Item *> &siblings, const Item *self, const QString &name)
-{
-    bool clash = false;
-    for (const Item *item : siblings)
-        clash = clash || (item != self && item->name() == name);
-    if (!clash)
+    const auto own = [block](const QString &n) { return n == block->name(); };
+    if (!block->childNames.taken(name, self) && !own(name))
         return name;
     QString stem;
     int number = 0;
     splitNumber(name, &stem, &number);
-    return freeName(siblings, self, stem, number + 1);
+    return block->childNames.freeName(stem, number + 1, self, own);
 }
 }
 
 QString Vymodule::freeBlockName(const QString &stem, int number) const
 {
-    return freeName<Vymodule>(modules, nullptr, stem, number);
+    return childNames.freeName(stem, number, nullptr, [this](const QString &n) { return n == name(); });
 }
 
 QString Vymodule::freePortName(const QString &stem, int number) const
 {
-    return freeName<Vyport>(ports, nullptr, stem, number);
+    return freeBlockName(stem, number);
+}
+
+void Vymodule::nameCellChanged()
+{
+    // Searches counted our own Name as taken.
+    childNames.forgetRuns();
+    if (Vymodule *up = parentBlock())
+        up->childNames.rename(this, name());
 }
 
 QList<Vyport *> Vymodule::realPorts() const
@@ -180,7 +174,7 @@ void Vymodule::adopt(QGraphicsItem *item)
         QString name = block->name();
         if (name.isEmpty())
             name = freeBlockName(QStringLiteral("module"), modules.size());
-        block->setName(joiningName<Vymodule>(modules, block, name));
+        block->setName(joiningName(this, block, name));
         block->update();
     } else if (auto *port = qgraphicsitem_cast<Vyport *>(item)) {
         if (port == previewPort)
@@ -191,7 +185,7 @@ void Vymodule::adopt(QGraphicsItem *item)
         QString name = port->name();
         if (name.isEmpty())
             name = freePortName(QStringLiteral("p"), ports.size() - 1);
-        port->setPropertyValueAt(Vyport::NameRow, joiningName<Vyport>(ports, port, name));
+        port->setPropertyValueAt(Vyport::NameRow, joiningName(this, port, name));
         port->snapToSide(0, 0);
         port->update();
     }
@@ -254,6 +248,7 @@ QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
         }
         if (old && old != next) {
             old->modules.removeAll(this);
+            old->childNames.remove(this);
             old->update();
         }
     } else if (change == ItemParentHasChanged) {
@@ -261,6 +256,7 @@ QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
         if (Vymodule *up = parentBlock()) {
             if (!up->modules.contains(this))
                 up->modules.append(this);
+            up->childNames.insert(this, name());
             // Our own wires (we were a design) now belong to the new design.
             Vymodule *top = topBlock();
             const QList<Vywire *> own = wires;
@@ -358,6 +354,14 @@ void Vymodule::arrangePorts()
             left.append(port);
         else
             right.append(port);
+    }
+    // A design too short for its ports grows until every port has room of
+    // its own on its side: squeezed, they would overlap and, with a step of
+    // nothing, pile up at a corner.
+    const int longest = qMax(left.size(), right.size());
+    if (!parentBlock() && longest > 0 && int(rect.height()) / (longest + 2) < PortLength) {
+        prepareGeometryChange();
+        rect.setHeight((longest + 2) * PortStep);
     }
     const auto lay = [this](const QList<Vyport *> &group, bool onLeft) {
         const int n = group.size();
@@ -623,27 +627,14 @@ QLinearGradient blockGradient(QPointF start, QPointF end, QColor colour)
 
 void orderByY(const QList<Vyport *> &ports, int *order)
 {
+    // Ports far below every block (65535 and more) come last, in list
+    // order, so that each port is placed exactly once.
     const int n = ports.size();
-    QVector<bool> taken(n, false);
-    for (int i = 0; i < n; ++i)
+    QVector<double> key(n);
+    for (int i = 0; i < n; ++i) {
+        const double y = std::trunc(ports.at(i)->y());
+        key[i] = y < 65535 ? y : 65535;
         order[i] = i;
-    for (int k = 0; k < n; ++k) {
-        double minimum = 65535;
-        int pick = -1;
-        for (int j = 0; j < n; ++j) {
-            const double y = std::trunc(ports.at(j)->y());
-            if (!taken.at(j) && y < minimum) {
-                minimum = y;
-                pick = j;
-            }
-        }
-        // Ports far below every block come last, in list order, so that
-        // each port is placed exactly once.
-        for (int j = 0; pick < 0 && j < n; ++j) {
-            if (!taken.at(j))
-                pick = j;
-        }
-        order[k] = pick;
-        taken[pick] = true;
     }
+    std::stable_sort(order, order + n, [&key](int a, int b) { return key.at(a) < key.at(b); });
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointF>
 
+#include "nameindex.h"
 #include "vybject.h"
 
 class QGraphicsScene;
@@ -60,8 +61,9 @@ public:
     // free name when a sibling has its Name already.
     void adopt(QGraphicsItem *item);
 
-    // stem + number when no child block (port) of this block has that Name,
-    // else stem + the next number above that no sibling uses.
+    // stem + number when no child block or port of this block, nor the
+    // block itself, has that Name, else stem + the next number above that
+    // is free: child blocks and ports share one set of names in a design.
     QString freeBlockName(const QString &stem, int number) const;
     QString freePortName(const QString &stem, int number) const;
 
@@ -102,6 +104,11 @@ public:
     QList<Vymodule *> modules;
     QList<Vyport *> ports;
     QList<Vywire *> wires;
+    // The Names of the child blocks and ports; they keep it up to date as
+    // they join, leave and are renamed.
+    mutable NameIndex childNames;
+
+    void nameCellChanged() override;
 
 public Q_SLOTS:
     void showupdates();

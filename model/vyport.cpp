@@ -43,6 +43,7 @@ Vyport::Vyport(const QString &name, QGraphicsItem *parent)
             addProperty(tr("Connect"), QString());
         setPropertyValueAt(NameRow, b->freePortName(QStringLiteral("p"), b->ports.size()));
         b->ports.append(this);
+        b->childNames.insert(this, this->name());
         b->update();
     }
     for (int row = 0; row < propertyCount(); ++row)
@@ -67,10 +68,17 @@ Vyport::~Vyport()
     }
     if (Vymodule *b = block()) {
         b->ports.removeAll(this);
+        b->childNames.remove(this);
         if (b->previewPort == this)
             b->previewPort = nullptr;
         b->update();
     }
+}
+
+void Vyport::nameCellChanged()
+{
+    if (Vymodule *b = block())
+        b->childNames.rename(this, name());
 }
 
 Vymodule *Vyport::block() const
@@ -274,6 +282,7 @@ QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
                 }
             }
             old->ports.removeAll(this);
+            old->childNames.remove(this);
             if (old->previewPort == this)
                 old->previewPort = nullptr;
             old->update();
@@ -282,6 +291,7 @@ QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
         if (Vymodule *b = block()) {
             if (!b->ports.contains(this))
                 b->ports.append(this);
+            b->childNames.insert(this, name());
         }
     }
     return Vybject::itemChange(change, value);

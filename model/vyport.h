@@ -57,6 +57,7 @@ public:
     bool isHovered() const { return hovered; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void nameCellChanged() override;
 
     QString side;      // "left", "right", "top" or "bottom"
     int savedSize = 0; // width when the pointer entered, restored on leave

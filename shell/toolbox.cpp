@@ -10,11 +10,13 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolBox>
 #include <QUrl>
 
 #include "addlib.h"
 #include "globals.h"
+#include "platform.h"
 #include "textsplitter.h"
 #include "tools.h"
 
@@ -27,6 +29,13 @@ void checkConnect(bool connected, const char *what)
 }
 
 const QString CurrentLibrary = QStringLiteral("Current");
+const QString SystemLibrary = QStringLiteral("System");
+
+// The two pages every run starts with; they are never kept in the settings.
+bool isBuiltIn(const QString &name)
+{
+    return name == CurrentLibrary || name == SystemLibrary;
+}
 
 } // namespace
 
@@ -36,7 +45,7 @@ ToolBox::ToolBox(QWidget *parent) : QDockWidget(parent), toolBox(new QToolBox(th
     setFont(QFont(QStringLiteral("Arial"), 12, 14, false));
     setWindowTitle(QStringLiteral("ToolBox"));
     addLibrary(CurrentLibrary, projectDir.absolutePath());
-    addLibrary(QStringLiteral("System"), systemLibDir);
+    addLibrary(SystemLibrary, systemLibDir);
 }
 
 ToolBox::~ToolBox()
@@ -77,9 +86,91 @@ void ToolBox::removeLibrary(int index)
         != QMessageBox::Yes)
         return;
     libraryMap.remove(toolBox->itemText(index));
+    takePage(index);
+}
+
+void ToolBox::takePage(int index)
+{
+    QWidget *list = toolBox->widget(index);
+    if (!list)
+        return;
+    const QString name = toolBox->itemText(index);
     list->blockSignals(true);
     toolBox->removeItem(index);
     list->deleteLater();
+    if (!hasPage(name))
+        forgetPage(name);
+}
+
+bool ToolBox::hasPage(const QString &name) const
+{
+    for (int i = 0; i < toolBox->count(); ++i) {
+        if (toolBox->itemText(i) == name)
+            return true;
+    }
+    return false;
+}
+
+QString ToolBox::libraryNameProblem(const QString &name)
+{
+    // "/", "\" and "." end the page part of a reference; a blank would let
+    // a page named "open lib" turn every pick into an open request.
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('.')))
+        return tr("A library name cannot hold \"/\", \"\\\" or \".\".");
+    if (name.contains(space))
+        return tr("A library name cannot hold blanks.");
+    return QString();
+}
+
+void ToolBox::keepPage(const QString &name, const QString &folder)
+{
+    if (isBuiltIn(name))
+        return;
+    QList<Platform::LibraryPage> kept = Platform::libraryPages();
+    for (int i = kept.size() - 1; i >= 0; --i) {
+        if (kept.at(i).name == name)
+            kept.removeAt(i);
+    }
+    kept.append({name, folder});
+    Platform::setLibraryPages(kept);
+}
+
+void ToolBox::forgetPage(const QString &name)
+{
+    QList<Platform::LibraryPage> kept = Platform::libraryPages();
+    const int before = kept.size();
+    for (int i = kept.size() - 1; i >= 0; --i) {
+        if (kept.at(i).name == name)
+            kept.removeAt(i);
+    }
+    if (kept.size() != before)
+        Platform::setLibraryPages(kept);
+}
+
+void ToolBox::restoreLibraries()
+{
+    const int open = toolBox->currentIndex();
+    const QList<Platform::LibraryPage> kept = Platform::libraryPages();
+    QList<Platform::LibraryPage> restored;
+    for (const Platform::LibraryPage &entry : kept) {
+        QString reason = libraryNameProblem(entry.name);
+        if (reason.isEmpty() && (isBuiltIn(entry.name) || hasPage(entry.name)))
+            reason = tr("The library name %1 is already in use.").arg(entry.name);
+        if (reason.isEmpty() && (entry.folder.isEmpty() || !QFileInfo(entry.folder).isDir()))
+            reason = tr("its folder %1 is gone. Once it is back, add the page again with Add (right-click a page "
+                        "title in the ToolBox dock).")
+                         .arg(QDir::toNativeSeparators(entry.folder));
+        if (!reason.isEmpty()) {
+            Q_EMIT message(tr("The library page %1 is not restored: %2").arg(entry.name, reason), -1);
+            continue;
+        }
+        addLibrary(entry.name, entry.folder);
+        restored.append({entry.name, libraryMap.value(entry.name)});
+    }
+    if (restored.size() != kept.size())
+        Platform::setLibraryPages(restored);
+    toolBox->setCurrentIndex(open);
 }
 
 void ToolBox::model_clicked(QString name)
@@ -169,10 +260,9 @@ void ToolBox::contextMenuEvent(QContextMenuEvent *event)
         list->clear();
         list->loadModels();
     } else if (chosen == remove) {
-        // Its map entry stays: references to the library still resolve.
-        list->blockSignals(true);
-        toolBox->removeItem(index);
-        list->deleteLater();
+        // Its map entry stays: references to the library still resolve
+        // until the program ends; the next run no longer has the page.
+        takePage(index);
     } else if (chosen == ascending) {
         list->sortItems(Qt::AscendingOrder);
     } else if (chosen == descending) {
@@ -186,22 +276,18 @@ void ToolBox::addFromDialog()
     QString folder;
     if (!askLibrary(&name, &folder))
         return;
-    // A used name would repoint that library's references; a name with a
-    // path or suffix character cannot be found again in a reference.
-    QString reason;
-    bool used = libraryMap.contains(name);
-    for (int i = 0; i < toolBox->count(); ++i)
-        used = used || toolBox->itemText(i) == name;
-    if (used)
+    // The name of a page on show would repoint its references; the name of
+    // a removed page is free again, and its references follow the new page.
+    QString reason = libraryNameProblem(name);
+    if (reason.isEmpty() && hasPage(name))
         reason = tr("The library name %1 is already in use.").arg(name);
-    else if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('.')))
-        reason = tr("A library name cannot hold \"/\", \"\\\" or \".\".");
     if (!reason.isEmpty()) {
         ask(QMessageBox::Warning, tr("Warning"), tr("The library %1 is not added.").arg(name), reason,
             QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     addLibrary(name, folder);
+    keepPage(name, libraryMap.value(name));
 }
 
 QAction *ToolBox::popup(QMenu *menu, const QPoint &globalPos)

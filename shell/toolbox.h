@@ -26,6 +26,14 @@ public:
     void addLibrary(QString name, QString path);
     // Asks first, then forgets every reference to the page's library.
     void removeLibrary(int index);
+    // The pages added with Add in earlier runs, in their order; one whose
+    // name cannot be taken or whose folder is gone is left out and forgotten,
+    // and message() says why. The open page stays open.
+    void restoreLibraries();
+
+    // Why a page cannot take the name, or an empty text. A pick is the page
+    // name, "/" and a file name; it must stay a reference, never an "open ".
+    static QString libraryNameProblem(const QString &name);
 
     // The modal steps of the dock and its lists; tests stand in for them.
     virtual QAction *popup(QMenu *menu, const QPoint &globalPos);
@@ -46,6 +54,8 @@ public:
 
 Q_SIGNALS:
     void send(QString name);
+    // A console line, with the document area's message levels.
+    void message(QString text, int level);
 
 public Q_SLOTS:
     void model_clicked(QString name);
@@ -55,7 +65,13 @@ public Q_SLOTS:
 private:
     Tools *page(int index) const;
     int pageAt(const QPoint &pos) const;
+    bool hasPage(const QString &name) const;
     void addFromDialog();
+    // Takes the page out; the pages kept in the settings forget it.
+    void takePage(int index);
+    // The pages kept in the settings: those added with Add, as they stand.
+    void keepPage(const QString &name, const QString &folder);
+    void forgetPage(const QString &name);
 };
 
 #endif

@@ -78,6 +78,7 @@ Vymain::Vymain(QWidget *parent)
     checked(connect(menu, SIGNAL(send(QString)), tab, SLOT(recieve_button(QString))), "the action words");
     checked(connect(tab, SIGNAL(send_tool(QString)), toolBox, SLOT(recieve(QString))), "the library dock");
     checked(connect(toolBox, SIGNAL(send(QString)), tab, SLOT(recieve_tool(QString))), "the library items");
+    checked(connect(toolBox, SIGNAL(message(QString,int)), tab, SLOT(message(QString,int))), "the library messages");
     // After the dock has the model, so an edit it commits on the way out is
     // still seen.
     checked(connect(tab, SIGNAL(selectedModel(QStandardItemModel*)), this,
@@ -87,6 +88,9 @@ Vymain::Vymain(QWidget *parent)
     // Left alone, the canvas takes all the height and the console shows only
     // its title.
     resizeDocks({output}, {170}, Qt::Vertical);
+    // The pages added in earlier runs, now that the console can say why one
+    // is not back.
+    toolBox->restoreLibraries();
 }
 
 Vymain::~Vymain()

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPair>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 NewDialog::NewDialog(const QString &name, bool *accepted)
@@ -24,6 +27,7 @@ NewDialog::NewDialog(const QString &name, bool *accepted)
     , inoutEdit(new QLineEdit(this))
     , okButton(new QPushButton(this))
     , cancelButton(new QPushButton(this))
+    , problemLabel(new QLabel(this))
     , accepted(accepted)
 {
     nameEdit->setObjectName(QStringLiteral("nameEdit"));
@@ -34,6 +38,7 @@ NewDialog::NewDialog(const QString &name, bool *accepted)
     inoutEdit->setObjectName(QStringLiteral("inoutEdit"));
     okButton->setObjectName(QStringLiteral("okButton"));
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    problemLabel->setObjectName(QStringLiteral("problemLabel"));
 
     setWindowTitle(QCoreApplication::translate("Setting", "New Project Setting"));
     nameLabel->setText(tr("Module Name:"));
@@ -65,6 +70,11 @@ NewDialog::NewDialog(const QString &name, bool *accepted)
     row(inputLabel, inputEdit, 1);
     row(outputLabel, outputEdit, 1);
     row(inoutLabel, inoutEdit, 1);
+    // Shown only when OK refused a count.
+    problemLabel->setWordWrap(true);
+    problemLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    problemLabel->hide();
+    rows->addWidget(problemLabel);
     row(okButton, cancelButton, 0);
     resize(250, 200);
 
@@ -115,8 +125,38 @@ int NewDialog::inoutCount() const
     return count(inoutEdit);
 }
 
+QString NewDialog::countProblem(const QLabel *label, const QLineEdit *edit)
+{
+    // A number too long for an int would read as 0: it is too many as well.
+    static const QRegularExpression digits(QStringLiteral("^\\s*\\+?[0-9]+\\s*$"));
+    bool ok = false;
+    const int n = edit->text().toInt(&ok, 10);
+    if ((ok && n > MaxPorts) || (!ok && digits.match(edit->text()).hasMatch()))
+        return tr("%1 %2 is too many: a new design takes at most %3 ports of each kind.")
+            .arg(label->text(), edit->text().trimmed())
+            .arg(MaxPorts);
+    return QString();
+}
+
 void NewDialog::saveSetting()
 {
+    const QPair<QLabel *, QLineEdit *> fields[] = {
+        {inputLabel, inputEdit}, {outputLabel, outputEdit}, {inoutLabel, inoutEdit}};
+    for (const auto &field : fields) {
+        const QString problem = countProblem(field.first, field.second);
+        if (!problem.isEmpty()) {
+            problemLabel->setText(problem);
+            problemLabel->show();
+            // Tall enough for the wrapped lines at the dialog's width.
+            layout()->activate();
+            const int needed = layout()->totalHeightForWidth(width());
+            if (needed > height())
+                resize(width(), needed);
+            field.second->setFocus();
+            field.second->selectAll();
+            return;
+        }
+    }
     *accepted = true;
     close();
 }

@@ -10,10 +10,14 @@ class QPushButton;
 
 // Asks for the name, type and port counts of a new design. Run modally:
 // *accepted becomes true only through OK; the caller reads the answers after.
+// OK refuses a count above MaxPorts and says so in the dialog.
 class NewDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The most ports of one kind a new design starts with.
+    static const int MaxPorts = 1000;
+
     NewDialog(const QString &name, bool *accepted);
 
     QString moduleName() const;
@@ -28,6 +32,8 @@ public Q_SLOTS:
 
 private:
     static int count(const QLineEdit *edit);
+    // Why a count field cannot be taken, or an empty text.
+    static QString countProblem(const QLabel *label, const QLineEdit *edit);
 
     QLabel *nameLabel;
     QLineEdit *nameEdit;
@@ -43,6 +49,7 @@ private:
     QLineEdit *inoutEdit;
     QPushButton *okButton;
     QPushButton *cancelButton;
+    QLabel *problemLabel;
     bool *accepted;
 };
 

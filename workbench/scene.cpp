@@ -293,6 +293,10 @@ void Scene::addModel(const QString &what, QGraphicsItem *parent, double x, doubl
     ReferenceError error = ReferenceError::None;
     const QString path = resolveLibraryReference(what, &error);
     const QString missing = tr(" are not exist! Please double check the model name!");
+    if (error == ReferenceError::UnknownLibrary) {
+        Q_EMIT send(tr("Add model fail: ") + unknownLibraryText(what));
+        return;
+    }
     if (error != ReferenceError::None) {
         Q_EMIT send(tr("Model: ") + what + missing);
         return;

@@ -681,7 +681,7 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
     ReferenceError why = ReferenceError::None;
-    QString source = resolveLibraryReference(reference, &why);
+    const QString source = resolveLibraryReference(reference, &why);
     if (why == ReferenceError::Escapes) {
         Q_EMIT send(QStringLiteral("Error: ") + libraryReferenceProblem(reference, why) +
                     QStringLiteral(", it is not generated."));
@@ -696,9 +696,10 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
     QDir().mkpath(verilogDir);
 
-    // A page with no folder names no file, whatever its rest reads.
-    if (why == ReferenceError::UnknownLibrary)
-        source = libraryMap.value(library) + relative;
+    if (why == ReferenceError::UnknownLibrary) {
+        Q_EMIT send(QStringLiteral("Error: ") + unknownLibraryText(reference) + QStringLiteral(", then compile again."));
+        return false;
+    }
     const QFileInfo sourceInfo(source);
     if (why != ReferenceError::None || !sourceInfo.exists()) {
         Q_EMIT send(QStringLiteral("Error: file ") + source +

@@ -904,8 +904,10 @@ void TestDesignDocument::refreshUnknownPage()
     block->setPropertyValue("Type", "model");
     block->setPropertyValue("File", "Nowhere/adder.model");
     addPort(block, "a", "left", -10, 30);
-    QTest::ignoreMessage(QtDebugMsg, "Refresh skipped: no library named Nowhere");
-    QCOMPARE(block->refreshFromFile(), QString("Refresh skipped: no library named Nowhere"));
+    const char *unknown = "Refresh skipped: Nowhere/adder.model: there is no library page named \"Nowhere\"; add "
+                          "its folder as a page named Nowhere with Add (right-click a page title in the ToolBox dock)";
+    QTest::ignoreMessage(QtDebugMsg, unknown);
+    QCOMPARE(block->refreshFromFile(), QString(unknown));
     QCOMPARE(block->ports.size(), 1);
     QCOMPARE(block->ports[0]->name(), QString("a"));
 

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <QSettings>
 
 #include "globals.h"
 #include "platform.h"
@@ -11,6 +12,7 @@ private Q_SLOTS:
     void resolveProgram_data();
     void resolveProgram();
     void webAddress();
+    void libraryPages();
 };
 
 void TestPlatform::dataDirectory()
@@ -69,6 +71,40 @@ void TestPlatform::webAddress()
     Platform::setWebAddress("site", "http://127.0.0.1:1");
     QCOMPARE(Platform::webAddress("site"), QString("http://127.0.0.1:1"));
     Platform::setWebAddress("site", QString());
+}
+
+void TestPlatform::libraryPages()
+{
+    QVERIFY(Platform::libraryPages().isEmpty());
+    Platform::setLibraryPages({{"lib", "/data/lib"}, {"My, lib=2", "/data/a folder"}, {"z", "/z"}});
+    Platform::setWebAddress("help", "http://127.0.0.1:2");
+
+    // The settings file itself, as the next run of the program reads it.
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Vyrex/Vyrex.conf";
+    {
+        QSettings next(file, QSettings::IniFormat);
+        QCOMPARE(next.value("libraries/size").toInt(), 3);
+        QCOMPARE(next.value("libraries/2/name").toString(), QString("My, lib=2"));
+        QCOMPARE(next.value("libraries/2/folder").toString(), QString("/data/a folder"));
+        QCOMPARE(next.value("web/help").toString(), QString("http://127.0.0.1:2"));
+    }
+    const QList<Platform::LibraryPage> pages = Platform::libraryPages();
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages.at(0).name, QString("lib"));
+    QCOMPARE(pages.at(1).folder, QString("/data/a folder"));
+    QCOMPARE(pages.at(2).name, QString("z"));
+
+    // A shorter list leaves nothing of the longer one; the web keys stay.
+    Platform::setLibraryPages({{"z", "/z"}});
+    QSettings next(file, QSettings::IniFormat);
+    QCOMPARE(next.value("libraries/size").toInt(), 1);
+    QVERIFY(!next.contains("libraries/2/name"));
+    QCOMPARE(Platform::libraryPages().size(), 1);
+    QCOMPARE(Platform::libraryPages().first().folder, QString("/z"));
+    QCOMPARE(Platform::webAddress("help"), QString("http://127.0.0.1:2"));
+    Platform::setLibraryPages({});
+    Platform::setWebAddress("help", QString());
+    QVERIFY(Platform::libraryPages().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

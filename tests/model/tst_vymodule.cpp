@@ -2,8 +2,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QtTest>
+
+#include <memory>
 
 #include "designdocument.h"
 #include "focus.h"
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void destroyTopWithWires();
     void freeNames_data();
     void freeNames();
+    void freeNamesFollowChanges();
     void adoptPastedItems();
     void parentChangeKeepsListsRight();
     void resizeToReseats();
@@ -208,52 +212,69 @@ void TestVymodule::removePort()
 void TestVymodule::arrangePorts_data()
 {
     QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<bool>("inside");          // a child block, not a design
     QTest::addColumn<QStringList>("sides");    // one per port, in list order
     QTest::addColumn<QList<qreal>>("ys");       // initial y of each port
     QTest::addColumn<QStringList>("newSides");
     QTest::addColumn<QList<QPointF>>("places"); // positions after seating
+    QTest::addColumn<qreal>("height");          // the block's height afterwards
     QTest::newRow("three left and one top")
-            << QSizeF(100, 200) << QStringList{"left", "left", "top", "left"} << QList<qreal>{50, 90, -10, 150}
+            << QSizeF(100, 200) << false << QStringList{"left", "left", "top", "left"} << QList<qreal>{50, 90, -10, 150}
             << QStringList{"left", "left", "left", "left"}
-            << QList<QPointF>{{-10, 66}, {-10, 99}, {-10, 33}, {-10, 132}};
+            << QList<QPointF>{{-10, 66}, {-10, 99}, {-10, 33}, {-10, 132}} << qreal(200);
     QTest::newRow("one right")
-            << QSizeF(120, 120) << QStringList{"right"} << QList<qreal>{5}
-            << QStringList{"right"} << QList<QPointF>{{110, 40}};
+            << QSizeF(120, 120) << false << QStringList{"right"} << QList<qreal>{5}
+            << QStringList{"right"} << QList<QPointF>{{110, 40}} << qreal(120);
     QTest::newRow("bottom and unknown go right")
-            << QSizeF(100, 100) << QStringList{"bottom", "middle"} << QList<qreal>{90, 20}
-            << QStringList{"right", "right"} << QList<QPointF>{{90, 50}, {90, 25}};
+            << QSizeF(100, 100) << false << QStringList{"bottom", "middle"} << QList<qreal>{90, 20}
+            << QStringList{"right", "right"} << QList<QPointF>{{90, 50}, {90, 25}} << qreal(100);
     QTest::newRow("ties keep list order")
-            << QSizeF(100, 100) << QStringList{"left", "left"} << QList<qreal>{40, 40}
-            << QStringList{"left", "left"} << QList<QPointF>{{-10, 25}, {-10, 50}};
+            << QSizeF(100, 100) << false << QStringList{"left", "left"} << QList<qreal>{40, 40}
+            << QStringList{"left", "left"} << QList<QPointF>{{-10, 25}, {-10, 50}} << qreal(100);
     QTest::newRow("both groups")
-            << QSizeF(90, 90) << QStringList{"right", "left", "top"} << QList<qreal>{0, 0, 0}
-            << QStringList{"right", "left", "left"} << QList<QPointF>{{80, 30}, {-10, 22}, {-10, 44}};
-    QTest::newRow("too low a block turns the corner")
-            << QSizeF(100, 20) << QStringList{"left"} << QList<qreal>{0}
-            << QStringList{"bottom"} << QList<QPointF>{{0, 10}};
+            << QSizeF(90, 90) << false << QStringList{"right", "left", "top"} << QList<qreal>{0, 0, 0}
+            << QStringList{"right", "left", "left"} << QList<QPointF>{{80, 30}, {-10, 22}, {-10, 44}} << qreal(90);
+    // A step shorter than a port: the design grows to 25 per port and step.
+    QTest::newRow("too low a design grows")
+            << QSizeF(100, 20) << false << QStringList{"left"} << QList<qreal>{0}
+            << QStringList{"left"} << QList<QPointF>{{-10, 25}} << qreal(75);
+    QTest::newRow("too low a child block turns the corner")
+            << QSizeF(100, 20) << true << QStringList{"left"} << QList<qreal>{0}
+            << QStringList{"bottom"} << QList<QPointF>{{0, 10}} << qreal(20);
+    QTest::newRow("a design grows by its longer side")
+            << QSizeF(100, 100) << false << QStringList{"left", "right", "right", "right", "right", "right"}
+            << QList<qreal>{0, 1, 2, 3, 4, 5} << QStringList{"left", "right", "right", "right", "right", "right"}
+            << QList<QPointF>{{-10, 58}, {90, 25}, {90, 50}, {90, 75}, {90, 100}, {90, 125}} << qreal(175);
     QTest::newRow("far below is placed last")
-            << QSizeF(100, 100) << QStringList{"left", "left"} << QList<qreal>{70000, 10}
-            << QStringList{"left", "left"} << QList<QPointF>{{-10, 50}, {-10, 25}};
+            << QSizeF(100, 100) << false << QStringList{"left", "left"} << QList<qreal>{70000, 10}
+            << QStringList{"left", "left"} << QList<QPointF>{{-10, 50}, {-10, 25}} << qreal(100);
 }
 
 void TestVymodule::arrangePorts()
 {
     QFETCH(QSizeF, size);
+    QFETCH(bool, inside);
     QFETCH(QStringList, sides);
     QFETCH(QList<qreal>, ys);
     QFETCH(QStringList, newSides);
     QFETCH(QList<QPointF>, places);
-    Vymodule top("top", int(size.width()), int(size.height()));
+    QFETCH(qreal, height);
+    Vymodule design("design", 900, 600);
+    Vymodule *top = inside ? new Vymodule("block", int(size.width()), int(size.height()), &design)
+                           : new Vymodule("top", int(size.width()), int(size.height()));
+    std::unique_ptr<Vymodule> own(inside ? nullptr : top);
     for (int i = 0; i < sides.size(); ++i) {
-        auto *port = new Vyport(QString(), &top);
+        auto *port = new Vyport(QString(), top);
         port->side = sides[i];
         port->setPos(0, ys[i]);
     }
-    top.arrangePorts();
+    top->arrangePorts();
     for (int i = 0; i < sides.size(); ++i) {
-        QCOMPARE(top.ports[i]->side, newSides[i]);
-        QCOMPARE(top.ports[i]->pos(), places[i]);
+        QCOMPARE(top->ports[i]->side, newSides[i]);
+        QCOMPARE(top->ports[i]->pos(), places[i]);
     }
+    QCOMPARE(top->rect.height(), height);
+    QCOMPARE(top->rect.width(), size.width());
 }
 
 void TestVymodule::orderByYTies()
@@ -617,32 +638,99 @@ void TestVymodule::destroyTopWithWires()
 
 void TestVymodule::freeNames_data()
 {
+    QTest::addColumn<QString>("own");       // the block's own Name
+    QTest::addColumn<QString>("kind");      // the siblings: "blocks", "ports" or "both"
     QTest::addColumn<QStringList>("siblings");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("free as asked") << QStringList{"x0", "x1"} << 2 << "x2";
-    QTest::newRow("taken goes to the next free") << QStringList{"x1", "x2", "x4"} << 1 << "x3";
-    QTest::newRow("numbers below are not looked at") << QStringList{"x3"} << 3 << "x4";
-    QTest::newRow("other stems do not count") << QStringList{"y2", "x", "x22"} << 2 << "x2";
-    QTest::newRow("no siblings") << QStringList{} << 7 << "x7";
+    QTest::newRow("free as asked") << "top" << "both" << QStringList{"x0", "x1"} << 2 << "x2";
+    QTest::newRow("taken goes to the next free") << "top" << "both" << QStringList{"x1", "x2", "x4"} << 1 << "x3";
+    QTest::newRow("numbers below are not looked at") << "top" << "both" << QStringList{"x3"} << 3 << "x4";
+    QTest::newRow("other stems do not count") << "top" << "both" << QStringList{"y2", "x", "x22"} << 2 << "x2";
+    QTest::newRow("no siblings") << "top" << "both" << QStringList{} << 7 << "x7";
+    // Child blocks, ports and the design share the names of one design.
+    QTest::newRow("the block's own Name") << "x1" << "both" << QStringList{} << 1 << "x2";
+    QTest::newRow("the own Name after siblings") << "x3" << "both" << QStringList{"x1", "x2"} << 1 << "x4";
+    QTest::newRow("ports count for blocks") << "top" << "ports" << QStringList{"x1", "x2"} << 1 << "x3";
+    QTest::newRow("blocks count for ports") << "top" << "blocks" << QStringList{"x5"} << 5 << "x6";
+    QTest::newRow("a stem ending in digits") << "top" << "both" << QStringList{"x21", "x22"} << 1 << "x1";
 }
 
 void TestVymodule::freeNames()
 {
+    QFETCH(QString, own);
+    QFETCH(QString, kind);
     QFETCH(QStringList, siblings);
     QFETCH(int, number);
     QFETCH(QString, expected);
-    // The same answer for child blocks and for ports, each among its own kind.
-    Vymodule top("top", 400, 400);
+    // The same answer for child blocks and for ports.
+    Vymodule top(own, 400, 400);
     for (const QString &name : siblings) {
-        new Vymodule(name, 50, 50, &top);
-        new Vyport(QString(), &top);
-        top.ports.last()->setPropertyValueAt(Vyport::NameRow, name);
+        if (kind != "ports")
+            new Vymodule(name, 50, 50, &top);
+        if (kind != "blocks") {
+            new Vyport(QString(), &top);
+            top.ports.last()->setPropertyValueAt(Vyport::NameRow, name);
+        }
     }
     QCOMPARE(top.freeBlockName("x", number), expected);
     QCOMPARE(top.freePortName("x", number), expected);
     auto *other = new Vymodule("other", 50, 50, &top);
     QCOMPARE(other->freeBlockName("x", number), QString("x%1").arg(number));
+}
+
+// The names a block knows follow every change of its children, however it
+// is made: the dock, code that keeps the model quiet, a deletion, a move.
+void TestVymodule::freeNamesFollowChanges()
+{
+    const auto child = [](Vymodule *parent) { return (new Vymodule(QString(), 100, 100, parent))->name(); };
+    // The start-up design is "module1": its first child is not.
+    Vymodule top("module1", 900, 600);
+    auto *a = new Vymodule(QString(), 100, 100, &top);
+    QCOMPARE(a->name(), QString("module2"));
+    // Renamed in the dock: "module2" is free again.
+    QStandardItemModel *rows = a->propertyModel();
+    QVERIFY(rows->setData(rows->index(Vymodule::NameRow, 1), "module3"));
+    QCOMPARE(child(&top), QString("module2"));
+    Vymodule *b = top.modules.last();
+    // Renamed with the model quiet, as the design-file reader names blocks.
+    {
+        const QSignalBlocker quiet(b->propertyModel());
+        b->setPropertyValueAt(Vymodule::NameRow, "module4");
+    }
+    QCOMPARE(child(&top), QString("module5"));
+    delete a;
+    QCOMPARE(child(&top), QString("module3"));
+    // A block moved into another design leaves its name behind.
+    Vymodule elsewhere("elsewhere", 400, 400);
+    b->setParentItem(&elsewhere);
+    QCOMPARE(child(&top), QString("module4"));
+    QCOMPARE(child(&elsewhere), QString("module2"));
+    top.setName("module6");
+    QCOMPARE(child(&top), QString("module7"));
+
+    // Ports read from a file: the automatic names are searched past, and a
+    // name freed inside what a search went past is found again.
+    Vymodule q("q", 400, 400);
+    for (int n = 5; n < 10; ++n) {
+        auto *port = new Vyport(QString(), &q);
+        const QSignalBlocker quiet(port->propertyModel());
+        port->setPropertyValueAt(Vyport::NameRow, QString("p%1").arg(n));
+    }
+    auto *tenth = new Vyport(QString(), &q);
+    QCOMPARE(tenth->name(), QString("p10"));
+    delete q.findPort("p7");
+    tenth->setPropertyValueAt(Vyport::NameRow, "z");
+    QCOMPARE((new Vyport(QString(), &q))->name(), QString("p7"));
+    QCOMPARE((new Vyport(QString(), &q))->name(), QString("p10"));
+
+    // Stems that end in digits: "mux2" + 1 is "mux21".
+    Vymodule r("r", 400, 400);
+    new Vymodule("mux21", 50, 50, &r);
+    new Vymodule("mux22", 50, 50, &r);
+    QCOMPARE(r.freeBlockName("mux2", 1), QString("mux23"));
+    delete r.findModule("mux21");
+    QCOMPARE(r.freeBlockName("mux2", 1), QString("mux21"));
 }
 
 void TestVymodule::adoptPastedItems()

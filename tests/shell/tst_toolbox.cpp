@@ -15,6 +15,7 @@
 #include "designdocument.h"
 #include "globals.h"
 #include "mousemove.h"
+#include "platform.h"
 #include "toolbox.h"
 #include "tools.h"
 #include "verilog.h"
@@ -163,6 +164,11 @@ private Q_SLOTS:
     void recieve();
     void addLibrary_data();
     void addLibrary();
+    void addAfterRemove_data();
+    void addAfterRemove();
+    void keptInSettings();
+    void restoreLibraries_data();
+    void restoreLibraries();
     void removeLibrary();
 
 private:
@@ -190,6 +196,7 @@ void TestToolBox::init()
     projectDir = QDir(project);
     systemLibDir = system;
     libraryMap.clear();
+    Platform::setLibraryPages({});
     QApplication::clipboard()->clear();
     QDesktopServices::setUrlHandler("file", this, "openUrl");
     sent.clear();
@@ -727,6 +734,9 @@ void TestToolBox::addLibrary_data()
     QTest::newRow("a dot") << "my.lib" << "<T>/lib" << false;
     QTest::newRow("a slash") << "my/lib" << "<T>/lib" << false;
     QTest::newRow("a backslash") << "my\\lib" << "<T>/lib" << false;
+    // A pick would read "open lib/z.model": an open request, not a model.
+    QTest::newRow("a blank") << "open lib" << "<T>/lib" << false;
+    QTest::newRow("a tab") << "my\tlib" << "<T>/lib" << false;
 }
 
 void TestToolBox::addLibrary()
@@ -751,6 +761,9 @@ void TestToolBox::addLibrary()
         QCOMPARE(box->toolBox->currentIndex(), 2);
         QCOMPARE(libraryMap.value(name), absolute);
         QVERIFY(QDir::isAbsolutePath(libraryMap.value(name)));
+        QCOMPARE(Platform::libraryPages().size(), 1);
+        QCOMPARE(Platform::libraryPages().first().name, name);
+        QCOMPARE(Platform::libraryPages().first().folder, absolute);
         QCOMPARE(page(name)->dir.absolutePath(), absolute);
         QVERIFY(QFileInfo(absolute).isDir());
         QVERIFY(box->boxes.isEmpty());
@@ -769,6 +782,7 @@ void TestToolBox::addLibrary()
     } else {
         QCOMPARE(box->toolBox->count(), 2);
         QCOMPARE(libraryMap, before);
+        QVERIFY(Platform::libraryPages().isEmpty());
         QCOMPARE(box->boxes.size(), 1);
         QVERIFY(box->boxes.first().startsWith("Warning|The library " + name + " is not added.|"));
     }
@@ -781,6 +795,170 @@ void TestToolBox::addLibrary()
     rightClick(title("System"), QPoint(10, 5));
     QCOMPARE(box->toolBox->count(), pages);
     QVERIFY(!libraryMap.contains("Other"));
+}
+
+void TestToolBox::addAfterRemove_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a page of the user") << "Lib";
+    QTest::newRow("Current") << "Current";
+}
+
+// The name of a removed page is free again; a new "Current" follows the
+// current design as the first one did.
+void TestToolBox::addAfterRemove()
+{
+    QFETCH(QString, name);
+    const QString first = tmp->path() + "/first";
+    const QString second = tmp->path() + "/second";
+    writeModel(second + "/s.model", "Second");
+    QVERIFY(makeBox());
+    box->libraryOk = true;
+    box->choice = "Add";
+    if (name != "Current") {
+        box->libraryName = name;
+        box->libraryFolder = first;
+        rightClick(title("System"), QPoint(10, 5));
+        QVERIFY(page(name));
+    }
+    box->choice = "Remove";
+    rightClick(title(name), QPoint(10, 5));
+    QVERIFY(!page(name));
+    QVERIFY(Platform::libraryPages().isEmpty());
+
+    box->libraryName = name;
+    box->libraryFolder = second;
+    box->choice = "Add";
+    rightClick(title("System"), QPoint(10, 5));
+    QVERIFY2(box->boxes.isEmpty(), qPrintable(box->boxes.join("; ")));
+    QVERIFY(page(name));
+    QCOMPARE(entries(page(name)), QStringList{"Second"});
+    QCOMPARE(libraryMap.value(name), second);
+    QCOMPARE(resolveLibraryReference(name + "/s.model"), second + "/s.model");
+    if (name == "Current") {
+        // Never kept: every run starts with its own "Current".
+        QVERIFY(Platform::libraryPages().isEmpty());
+        const QString fresh = tmp->path() + "/fresh";
+        writeModel(fresh + "/f.model", "Fresh");
+        box->recieve(fresh + "/f.model");
+        QCOMPARE(page(name)->dir.absolutePath(), fresh);
+        QCOMPARE(entries(page(name)), QStringList{"Fresh"});
+    } else {
+        QCOMPARE(Platform::libraryPages().size(), 1);
+        QCOMPARE(Platform::libraryPages().first().folder, second);
+    }
+}
+
+// Add keeps a page in the settings, in order; Remove (menu or warning box)
+// forgets it; pages added by the program itself are not kept.
+void TestToolBox::keptInSettings()
+{
+    QVERIFY(makeBox());
+    box->addLibrary("Made", tmp->path() + "/made");
+    QVERIFY(Platform::libraryPages().isEmpty());
+    box->libraryOk = true;
+    box->choice = "Add";
+    for (const QString &name : QStringList{"A", "B", "C"}) {
+        box->libraryName = name;
+        box->libraryFolder = tmp->path() + "/" + name;
+        rightClick(title("System"), QPoint(10, 5));
+    }
+    const auto kept = [] {
+        QStringList names;
+        for (const Platform::LibraryPage &entry : Platform::libraryPages())
+            names << entry.name + "=" + QFileInfo(entry.folder).fileName();
+        return names;
+    };
+    QCOMPARE(kept(), (QStringList{"A=A", "B=B", "C=C"}));
+    box->choice = "Remove";
+    rightClick(title("B"), QPoint(10, 5));
+    QCOMPARE(kept(), (QStringList{"A=A", "C=C"}));
+    box->answer = QMessageBox::Yes;
+    box->removeLibrary(box->toolBox->indexOf(page("A")));
+    QCOMPARE(kept(), QStringList{"C=C"});
+    box->choice = "Remove";
+    rightClick(title("Made"), QPoint(10, 5));
+    QCOMPARE(kept(), QStringList{"C=C"});
+}
+
+void TestToolBox::restoreLibraries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");  // <T> the temporary folder
+    QTest::addColumn<QString>("message"); // empty: restored
+    const QString inUse = "The library page %1 is not restored: The library name %1 is already in use.";
+    QTest::newRow("restored") << "Lib" << "<T>/lib" << "";
+    QTest::newRow("a folder with blanks") << "Lib" << "<T>/my lib #1" << "";
+    QTest::newRow("its folder is gone")
+        << "Lib" << "<T>/gone"
+        << "The library page Lib is not restored: its folder <T>/gone is gone. Once it is back, add the page again "
+           "with Add (right-click a page title in the ToolBox dock).";
+    QTest::newRow("a file, not a folder")
+        << "Lib" << "<T>/lib/a.model"
+        << "The library page Lib is not restored: its folder <T>/lib/a.model is gone. Once it is back, add the page "
+           "again with Add (right-click a page title in the ToolBox dock).";
+    QTest::newRow("no folder")
+        << "Lib" << ""
+        << "The library page Lib is not restored: its folder  is gone. Once it is back, add the page again with Add "
+           "(right-click a page title in the ToolBox dock).";
+    QTest::newRow("a blank in the name")
+        << "open lib" << "<T>/lib"
+        << "The library page open lib is not restored: A library name cannot hold blanks.";
+    QTest::newRow("a built-in name") << "System" << "<T>/lib" << inUse.arg("System");
+    QTest::newRow("twice") << "Twice" << "<T>/lib" << inUse.arg("Twice");
+}
+
+// What an earlier run kept comes back after Current and System; what cannot
+// come back is said and forgotten, and the pages after it still come.
+void TestToolBox::restoreLibraries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    folder.replace("<T>", tmp->path());
+    message.replace("<T>", tmp->path());
+    writeModel(tmp->path() + "/lib/a.model", "Alpha");
+    QVERIFY(QDir().mkpath(tmp->path() + "/my lib #1"));
+    QVERIFY(QDir().mkpath(tmp->path() + "/last"));
+    QList<Platform::LibraryPage> kept{{name, folder}, {"Last", tmp->path() + "/last"}};
+    if (name == "Twice")
+        kept.prepend({name, tmp->path() + "/last"});
+    Platform::setLibraryPages(kept);
+
+    QVERIFY(makeBox());
+    QStringList messages;
+    QVERIFY(connect(box, &ToolBox::message, this, [&](const QString &text, int level) {
+        messages << QString::number(level) + "|" + text;
+    }));
+    box->restoreLibraries();
+    QCOMPARE(box->toolBox->currentIndex(), 1); // System stays open
+    QStringList titles;
+    for (int i = 0; i < box->toolBox->count(); ++i)
+        titles << box->toolBox->itemText(i);
+    QStringList restored;
+    if (message.isEmpty()) {
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(titles, (QStringList{"Current", "System", name, "Last"}));
+        QCOMPARE(libraryMap.value(name), folder);
+        restored << name;
+    } else {
+        QCOMPARE(messages, QStringList{"-1|" + message});
+        if (name == "Twice") {
+            QCOMPARE(titles, (QStringList{"Current", "System", "Twice", "Last"}));
+            restored << name;
+        } else {
+            QCOMPARE(titles, (QStringList{"Current", "System", "Last"}));
+        }
+        if (name == "System")
+            QCOMPARE(libraryMap.value("System"), system);
+    }
+    restored << "Last";
+    QStringList names;
+    for (const Platform::LibraryPage &entry : Platform::libraryPages())
+        names << entry.name;
+    QCOMPARE(names, restored);
+    if (folder.endsWith("gone"))
+        QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestToolBox::removeLibrary()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void counts_data();
     void counts();
     void okSetsFlag();
+    void portLimit_data();
+    void portLimit();
     void closingLeavesFlag_data();
     void closingLeavesFlag();
 };
@@ -35,8 +37,10 @@ void TestNewDialog::looks()
     QStringList labels;
     for (QLabel *label : d.findChildren<QLabel *>())
         labels << label->text();
+    // The last one tells why OK refused a count; none was refused yet.
     QCOMPARE(labels, QStringList({"Module Name:", "Module Type:", "Language: ", "Input Ports:", "Output Ports:",
-                                  "Inout Ports:"}));
+                                  "Inout Ports:", ""}));
+    QVERIFY(d.findChild<QLabel *>("problemLabel")->isHidden());
     QCOMPARE(d.findChild<QLineEdit *>("outputEdit")->toolTip(), QString("How many output ports do you want?"));
     QCOMPARE(d.findChild<QPushButton *>("okButton")->text(), QString("&OK"));
     QCOMPARE(d.inputCount() + d.outputCount() + d.inoutCount(), 0);
@@ -84,6 +88,66 @@ void TestNewDialog::okSetsFlag()
     d.exec();
     QVERIFY(accepted);
     QCOMPARE(d.moduleName(), QString(" my adder "));
+}
+
+void TestNewDialog::portLimit_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem"); // empty: OK takes it
+    QTest::newRow("the most inputs") << "inputEdit" << "1000" << "";
+    QTest::newRow("one input too many")
+        << "inputEdit" << "1001" << "Input Ports: 1001 is too many: a new design takes at most 1000 ports of each kind.";
+    QTest::newRow("five thousand outputs")
+        << "outputEdit" << "5000" << "Output Ports: 5000 is too many: a new design takes at most 1000 ports of each kind.";
+    QTest::newRow("more than a number holds")
+        << "inoutEdit" << "99999999999" << "Inout Ports: 99999999999 is too many: a new design takes at most 1000 ports of each kind.";
+    QTest::newRow("a word still counts as none") << "inoutEdit" << "many" << "";
+}
+
+void TestNewDialog::portLimit()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    bool accepted = false;
+    NewDialog d(QStringLiteral("wide"), &accepted);
+    bool stayed = false;
+    bool focused = false;
+    bool fits = false;
+    QString shown;
+    QString selected;
+    QTimer::singleShot(0, &d, [&] {
+        auto *edit = d.findChild<QLineEdit *>(field);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QTest::mouseClick(d.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+        stayed = d.isVisible();
+        auto *label = d.findChild<QLabel *>("problemLabel");
+        shown = label->isVisible() ? label->text() : QString();
+        // The dialog grew to show every wrapped line of the message.
+        fits = !label->isVisible() || label->height() >= label->heightForWidth(label->width());
+        focused = d.focusWidget() == edit;
+        selected = edit->selectedText();
+        if (stayed) {
+            edit->clear();
+            QTest::keyClicks(edit, "2");
+            QTest::mouseClick(d.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+        }
+        d.close();
+    });
+    d.exec();
+    QCOMPARE(shown, problem);
+    QCOMPARE(stayed, !problem.isEmpty());
+    QVERIFY(accepted);
+    // The refused field has the focus, its text selected to type anew.
+    QVERIFY(fits);
+    if (stayed) {
+        QVERIFY(focused);
+        QCOMPARE(selected, typed);
+    }
+    if (!problem.isEmpty())
+        QCOMPARE(d.findChild<QLineEdit *>(field)->text(), QString("2"));
 }
 
 void TestNewDialog::closingLeavesFlag_data()

@@ -397,7 +397,9 @@ void TestScene::libraryModels_data()
                                   << "0|Model: LIB/none.model are not exist! Please double check the model name!|"
                                   << "";
     QTest::newRow("unknown library") << "Nowhere/adder.model" << ""
-                                     << "0|Model: Nowhere/adder.model are not exist! Please double check the model name!|"
+                                     << "0|Add model fail: Nowhere/adder.model: there is no library page named "
+                                        "\"Nowhere\"; add its folder as a page named Nowhere with Add (right-click a "
+                                        "page title in the ToolBox dock)|"
                                      << "";
     QTest::newRow("leaves its library") << "Lib/../outside.model" << ""
                                         << "0|Model: Lib/../outside.model are not exist! Please double check the model name!|"
@@ -832,7 +834,9 @@ void TestScene::doubleClickUnknownLibrary()
     area.doubleClick(area.at(child, QPointF(50, 50)));
     QCOMPARE(area.tab.designs.size(), designs);
     QCOMPARE(projectDir.path(), project);
-    QCOMPARE(messages(sent), QStringList({"0|Open skipped: no library named Nowhere|"}));
+    QCOMPARE(messages(sent), QStringList({"0|Open skipped: Nowhere/x.model: there is no library page named "
+                                          "\"Nowhere\"; add its folder as a page named Nowhere with Add "
+                                          "(right-click a page title in the ToolBox dock)|"}));
 }
 
 void TestScene::contextMenuCreateTest()

@@ -93,8 +93,8 @@ void TestVerilogGenerate::messages_data()
                        "file name."};
     QTest::newRow("unknown library page")
         << "Other/adder.model"
-        << QStringList{"Error: file /adder.model is not exist! Please make sure your model name is same as your file "
-                       "name."};
+        << QStringList{"Error: Other/adder.model: there is no library page named \"Other\"; add its folder as a page "
+                       "named Other with Add (right-click a page title in the ToolBox dock), then compile again."};
     QTest::newRow("other library page") << "Lib/inv.model" << QStringList{"Generating <V>/inv.v..."};
     QTest::newRow("cycle through two files")
         << "Current/cyc_a.model"
