@@ -93,6 +93,8 @@ QString libraryOfReference(const QString &reference)
 QString unknownLibraryText(const QString &reference)
 {
     const QString library = libraryOfReference(reference);
+    if (library.isEmpty())
+        return reference + QStringLiteral(" names no library");
     return QCoreApplication::translate("Library", "%1: there is no library page named \"%2\"; add its folder as a page "
                                                   "named %2 with Add (right-click a page title in the ToolBox dock)")
         .arg(reference, library);
@@ -156,8 +158,6 @@ QString libraryReferenceProblem(const QString &reference, ReferenceError error)
     case ReferenceError::Empty:
         return QStringLiteral("the File is empty");
     case ReferenceError::UnknownLibrary:
-        if (libraryOfReference(reference).isEmpty())
-            return reference + QStringLiteral(" names no library");
         return unknownLibraryText(reference);
     case ReferenceError::Escapes:
         break;

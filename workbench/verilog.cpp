@@ -682,12 +682,16 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     }
     ReferenceError why = ReferenceError::None;
     const QString source = resolveLibraryReference(reference, &why);
-    if (why == ReferenceError::Escapes) {
+    const QString library = libraryOfReference(reference);
+    if (why == ReferenceError::UnknownLibrary && !library.isEmpty()) {
+        Q_EMIT send(QStringLiteral("Error: ") + unknownLibraryText(reference) + QStringLiteral(", then compile again."));
+        return false;
+    }
+    if (why == ReferenceError::Escapes || why == ReferenceError::UnknownLibrary) {
         Q_EMIT send(QStringLiteral("Error: ") + libraryReferenceProblem(reference, why) +
                     QStringLiteral(", it is not generated."));
         return false;
     }
-    const QString library = libraryOfReference(reference);
     const QString relative = reference.mid(library.size());
     TextSplitter splitter(QStringLiteral("/\\."));
     splitter.split(reference);
@@ -696,10 +700,6 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
     QDir().mkpath(verilogDir);
 
-    if (why == ReferenceError::UnknownLibrary) {
-        Q_EMIT send(QStringLiteral("Error: ") + unknownLibraryText(reference) + QStringLiteral(", then compile again."));
-        return false;
-    }
     const QFileInfo sourceInfo(source);
     if (why != ReferenceError::None || !sourceInfo.exists()) {
         Q_EMIT send(QStringLiteral("Error: file ") + source +

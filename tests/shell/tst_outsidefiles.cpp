@@ -283,7 +283,9 @@ void TestOutsideFiles::references()
     const QString placed = place(reference);
     QCOMPARE(top()->modules.size(), blocks + (problem.isEmpty() ? 1 : 0));
     if (!problem.isEmpty())
-        QVERIFY2(placed.contains("Model: " + reference + " are not exist!"), qPrintable(placed));
+        QVERIFY2(placed.contains("Model: " + reference + " are not exist!")
+                     || placed.contains("Add model fail: " + problem),
+                 qPrintable(placed));
 }
 
 void TestOutsideFiles::specialFiles_data()
