@@ -39,6 +39,13 @@ QString unequal(const QString &from, const QString &to)
     return "Port \"" + from + "\" and Port \"" + to + "\" Datasize are not equal.";
 }
 
+QString drivers(const QString &paths)
+{
+    return "Ports " + paths + " drive one net, which can have only one driver.";
+}
+
+const QString oneDriver = "Please remove a wire, so that one port drives the net.";
+
 QString busBit(const QString &name)
 {
     return "Wire: " + name + " should named with only numbers as it is one pin assignment from a bus.";
@@ -176,13 +183,13 @@ QList<DesignCase> designCases()
     cases << DesignCase{"two child outputs", [] { return childPair("output", "OUTPUT"); },
                         L{error(1, "Port \"t#u1>y\" and Port \"t#u2>a\" Inout value are all \"output\".")}};
     cases << DesignCase{"child output to child input", [] { return childPair("output", "input"); }, L{}};
-    cases << DesignCase{"top input to a child output gets no direction error",
+    cases << DesignCase{"top input to a child output: no direction error, two drivers",
                         [] {
                             Vymodule *t = makeBlock("t");
                             makeWire(makePort(t, "a", "input"), makePort(makeBlock("u1", t), "y", "output"));
                             return t;
                         },
-                        L{}};
+                        L{error(1, drivers("\"t#u1>y\" and \"t>a\""), oneDriver)}};
     cases << DesignCase{"one child port, two wire names",
                         [] {
                             Vymodule *t = makeBlock("t");
@@ -434,8 +441,8 @@ void TestRules::emptySceneChecksNothing()
     Tab tab;
     Scene *scene = tab.currentDesign()->graph->scene;
     int count = 0;
-    for (auto family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkTestbench, &Scene::checkFunctions,
-                        &Scene::checkConstraintWires})
+    for (auto family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkDrivers, &Scene::checkTestbench,
+                        &Scene::checkFunctions, &Scene::checkConstraintWires})
         (scene->*family)(nullptr, &count);
     QCOMPARE(count, 0);
 }
