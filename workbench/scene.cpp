@@ -895,6 +895,7 @@ void Scene::checkWires(Vymodule *top, int *count)
         return;
     const QString datasize = QStringLiteral("Datasize");
     const QString inout = QStringLiteral("Inout");
+    const Netlist netlist(top);
     for (Vywire *wire : qAsConst(top->wires)) {
         Vyport *from = wire->fromPort;
         Vyport *to = wire->toPort;
@@ -913,8 +914,11 @@ void Scene::checkWires(Vymodule *top, int *count)
             continue;
         const QString fromDirection = from->propertyValue(inout).toLower();
         const QString toDirection = to->propertyValue(inout).toLower();
+        // Two inputs may share a net that something drives.
+        const Netlist::Net *net = netlist.netOf(from);
+        const bool driven = net && !net->drivers.isEmpty();
         if (fromDirection == toDirection
-            && (fromDirection == QLatin1String("input") || fromDirection == QLatin1String("output"))) {
+            && ((fromDirection == QLatin1String("input") && !driven) || fromDirection == QLatin1String("output"))) {
             *count += 1;
             Q_EMIT send(tr("Port \"") + itemPath(from) + tr("\" and Port \"") + itemPath(to)
                                 + (fromDirection == QLatin1String("input") ? tr("\" Inout value are all \"input\".")
@@ -923,7 +927,6 @@ void Scene::checkWires(Vymodule *top, int *count)
         }
     }
     // The wires of one net between child blocks carry one name.
-    const Netlist netlist(top);
     for (const Netlist::Net &net : netlist.nets) {
         const Vywire *first = nullptr;
         for (const Vywire *wire : net.wires) {

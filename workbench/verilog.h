@@ -49,6 +49,10 @@ public:
 
     // "[msb:lsb] " for a Datasize, or nothing for a single bit.
     static QString width(const QString &datasize);
+    // A Datasize written with the parameters of its block ("W-1:0" with
+    // "W=4;") in numbers ("3:0"), for a design that declares none of them;
+    // the text as it is when it cannot be worked out.
+    static QString numericDatasize(const QString &datasize, const QString &parameters);
 
 Q_SIGNALS:
     void send(QString msg);
