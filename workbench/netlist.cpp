@@ -25,10 +25,16 @@ Netlist::Netlist(const Vymodule *block)
     // Union-find over the wire ends: the nets come out the same whatever
     // order the wires were drawn in.
     QHash<const Vyport *, const Vyport *> up;
+    // Halving the paths keeps long chains of wires linear.
     auto root = [&up](const Vyport *p) {
-        while (up.value(p, p) != p)
-            p = up.value(p);
-        return p;
+        for (;;) {
+            const Vyport *q = up.value(p, p);
+            if (q == p)
+                return p;
+            const Vyport *r = up.value(q, q);
+            up.insert(p, r);
+            p = r;
+        }
     };
     for (Vywire *w : block->wires) {
         if (!w->fromPort || !w->toPort)

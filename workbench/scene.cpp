@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
 #include <QTextEdit>
 
 #include "design.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 QPointer<Vyport> Scene::clickConnectPort;
@@ -353,16 +355,16 @@ void Scene::connectPorts(Vyport *from, Vyport *to)
 }
 
 namespace {
-// A wire Name made from a port of the net: its block's Name, "_" and the
+// The wire Names made from the ports of a net: a block's Name, "_" and the
 // port's Name. Any other Name was typed.
-bool madeFrom(const QString &name, const QList<Vyport *> &ports)
+QSet<QString> namesMadeFrom(const QList<Vyport *> &ports)
 {
+    QSet<QString> names;
     for (const Vyport *port : ports) {
-        const Vymodule *block = port->block();
-        if (block && block->name() + QLatin1Char('_') + port->name() == name)
-            return true;
+        if (const Vymodule *block = port->block())
+            names.insert(block->name() + QLatin1Char('_') + port->name());
     }
-    return false;
+    return names;
 }
 } // namespace
 
@@ -384,8 +386,9 @@ void Scene::nameAfterNet(Vywire *wire, const Netlist &before)
         if (joined && toNet->ports.contains(joined->driver))
             keep = toNet;
         other = keep == fromNet ? toNet : fromNet;
+        const QSet<QString> made = namesMadeFrom(joined ? joined->ports : QList<Vyport *>());
         for (Vywire *w : other->wires) {
-            if (!keep->name.isEmpty() && madeFrom(w->name(), joined ? joined->ports : QList<Vyport *>()))
+            if (!keep->name.isEmpty() && made.contains(w->name()))
                 w->setPropertyValueAt(Vywire::NameRow, keep->name);
         }
     }
@@ -955,40 +958,41 @@ void Scene::checkWires(Vymodule *top, int *count)
             wires.append(net.nameWire);
         return wires;
     };
+    // Each later net that repeats a name is reported once, with the first
+    // net that carried it.
     const QString modify = tr("Please modify the name of either.");
-    for (int j = 0; j < netlist.nets.size(); ++j) {
-        const QList<const Vywire *> earlier = carriers(netlist.nets.at(j));
-        for (int k = j + 1; k < netlist.nets.size(); ++k) {
-            const QList<const Vywire *> later = carriers(netlist.nets.at(k));
-            const Vywire *r = nullptr;
-            const Vywire *s = nullptr;
-            for (const Vywire *a : earlier) {
-                for (const Vywire *b : later) {
-                    if (!r && a->name() == b->name()) {
-                        r = a;
-                        s = b;
-                    }
-                }
+    QHash<QString, QPair<int, const Vywire *>> firstCarrier;
+    for (int k = 0; k < netlist.nets.size(); ++k) {
+        QSet<int> reported;
+        for (const Vywire *s : carriers(netlist.nets.at(k))) {
+            const auto found = firstCarrier.constFind(s->name());
+            if (found == firstCarrier.constEnd()) {
+                firstCarrier.insert(s->name(), {k, s});
+                continue;
             }
-            if (r) {
-                *count += 1;
-                Q_EMIT send(tr("Wire name conflict:") + itemPath(s->fromPort) + tr("~") + s->name() + tr(" and ")
-                                    + itemPath(r->fromPort) + tr("~") + r->name() + tr(".") + modify,
-                            *count);
-            }
+            if (found->first == k || reported.contains(found->first))
+                continue;
+            reported.insert(found->first);
+            const Vywire *r = found->second;
+            *count += 1;
+            Q_EMIT send(tr("Wire name conflict:") + itemPath(s->fromPort) + tr("~") + s->name() + tr(" and ")
+                                + itemPath(r->fromPort) + tr("~") + r->name() + tr(".") + modify,
+                        *count);
         }
     }
-    QList<QGraphicsItem *> others;
+    QMultiHash<QString, QGraphicsItem *> others;
     for (Vyport *port : top->realPorts())
-        others.append(port);
+        others.insert(port->name(), port);
     for (Vymodule *child : qAsConst(top->modules))
-        others.append(child);
+        others.insert(child->name(), child);
     for (const Netlist::Net &net : netlist.nets) {
         if (!net.named || !net.nameWire)
             continue;
-        for (QGraphicsItem *item : qAsConst(others)) {
+        QList<QGraphicsItem *> named = others.values(net.name);
+        std::reverse(named.begin(), named.end()); // in the order they were added
+        for (QGraphicsItem *item : qAsConst(named)) {
             auto *port = qgraphicsitem_cast<Vyport *>(item);
-            if (PropertyOwner::ofItem(item)->name() != net.name || (port && net.ports.contains(port)))
+            if (port && netlist.netOf(port) == &net)
                 continue;
             *count += 1;
             Q_EMIT send(tr("Wire name conflict:") + itemPath(net.nameWire->fromPort) + tr("~") + net.name

@@ -52,6 +52,7 @@ struct PortSpec {
     QString name;
     bool output = false;
     QString size; // as the model's Datasize reads
+    bool undriven = false; // an output that only a drawn block's output feeds
 };
 
 struct Model;
@@ -339,7 +340,7 @@ private:
         };
         auto newOutput = [&](int s) {
             const QString name = "out" + QString::number(outputs++);
-            m->ports << PortSpec{name, true, QString::number(sources.at(s).width)};
+            m->ports << PortSpec{name, true, QString::number(sources.at(s).width), sources.at(s).undriven};
             m->reads.insert(name, sources.at(s).key);
             sources[s].sinks << makePort(top, name, "output", QString::number(sources.at(s).width));
         };
@@ -379,14 +380,18 @@ private:
             QMap<QString, int> resolved = child->defaults;
             for (auto it = inst.values.cbegin(); it != inst.values.cend(); ++it)
                 resolved.insert(it.key(), it.value());
+            // The child's inputs read signals from before it: none of its
+            // own outputs, whatever the order of its ports.
+            QList<Signal> made;
             for (const PortSpec &p : qAsConst(child->ports)) {
                 Vyport *port = makePort(u, p.name, p.output ? "output" : "input", p.size);
                 const int width = widthOf(p.size, resolved);
                 if (p.output)
-                    sources << Signal{inst.name + "." + p.name, width, port, {}, false};
+                    made << Signal{inst.name + "." + p.name, width, port, {}, p.undriven};
                 else
                     feed(port, inst.name + "." + p.name, width);
             }
+            sources << made;
             m->instances << inst;
         }
         if (chance(0.3)) {
@@ -467,7 +472,8 @@ private:
             const int from = outputs.isEmpty() ? -1 : outputs.at(int(random.bounded(outputs.size())));
             QList<Vyport *> ends;
             for (const auto &t : qAsConst(targets)) {
-                if (t.first != from && sources.at(t.first).width == sources.at(from).width)
+                if (t.first != from && sources.at(t.first).width == sources.at(from).width &&
+                    t.second->block() != sources.at(from).driver->block())
                     ends << t.second;
             }
             if (from >= 0 && !ends.isEmpty()) {
