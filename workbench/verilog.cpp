@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTextStream>
 
+#include "constantexpression.h"
 #include "designdocument.h"
 #include "fpgasettings.h"
 #include "globals.h"
@@ -221,150 +222,6 @@ QString Verilog::width(const QString &datasize)
 
 namespace {
 
-// Whole-number constant expressions of Verilog as widths use them: numbers,
-// parameter names, + - * / % ** << >>, parentheses and $clog2.
-class Constant
-{
-public:
-    Constant(const QString &text, const QMap<QString, QString> &names, int depth = 0)
-        : text(text), names(names), depth(depth)
-    {
-    }
-
-    bool value(qint64 *result)
-    {
-        at = 0;
-        ok = true;
-        *result = shift();
-        skip();
-        return ok && at == text.size();
-    }
-
-private:
-    void skip()
-    {
-        while (at < text.size() && text.at(at).isSpace())
-            ++at;
-    }
-    bool take(const char *token)
-    {
-        skip();
-        const QString t = QLatin1String(token);
-        if (!text.midRef(at).startsWith(t))
-            return false;
-        at += t.size();
-        return true;
-    }
-    qint64 shift()
-    {
-        qint64 v = additive();
-        for (;;) {
-            if (take("<<"))
-                v = ok ? v << qBound<qint64>(0, additive(), 62) : 0;
-            else if (take(">>"))
-                v = ok ? v >> qBound<qint64>(0, additive(), 62) : 0;
-            else
-                return v;
-        }
-    }
-    qint64 additive()
-    {
-        qint64 v = product();
-        for (;;) {
-            if (take("+"))
-                v += product();
-            else if (take("-"))
-                v -= product();
-            else
-                return v;
-        }
-    }
-    qint64 product()
-    {
-        qint64 v = power();
-        for (;;) {
-            if (take("*")) {
-                v *= power();
-            } else if (take("/") || take("%")) {
-                const bool divide = text.at(at - 1) == QLatin1Char('/');
-                const qint64 d = power();
-                if (d == 0) {
-                    ok = false;
-                    return 0;
-                }
-                v = divide ? v / d : v % d;
-            } else {
-                return v;
-            }
-        }
-    }
-    qint64 power()
-    {
-        const qint64 base = unary();
-        if (!take("**"))
-            return base;
-        const qint64 exponent = power();
-        qint64 v = 1;
-        for (qint64 i = 0; i < exponent && i < 63 && ok; ++i)
-            v *= base;
-        return v;
-    }
-    qint64 unary()
-    {
-        if (take("-"))
-            return -unary();
-        if (take("+"))
-            return unary();
-        return primary();
-    }
-    qint64 primary()
-    {
-        skip();
-        if (take("(")) {
-            const qint64 v = shift();
-            if (!take(")"))
-                ok = false;
-            return v;
-        }
-        if (take("$clog2")) {
-            if (!take("("))
-                ok = false;
-            const qint64 n = shift();
-            if (!take(")"))
-                ok = false;
-            qint64 bits = 0;
-            while ((qint64(1) << bits) < n && bits < 62)
-                ++bits;
-            return bits;
-        }
-        const int start = at;
-        while (at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == QLatin1Char('_')))
-            ++at;
-        const QString word = text.mid(start, at - start);
-        if (word.isEmpty()) {
-            ok = false;
-            return 0;
-        }
-        if (word.at(0).isDigit()) {
-            bool number = false;
-            const qint64 v = word.toLongLong(&number);
-            ok = ok && number;
-            return v;
-        }
-        // A parameter may be given by others; a cycle gives no value.
-        qint64 v = 0;
-        if (!names.contains(word) || depth > 16 || !Constant(names.value(word), names, depth + 1).value(&v))
-            ok = false;
-        return v;
-    }
-
-    QString text;
-    const QMap<QString, QString> &names;
-    int depth;
-    int at = 0;
-    bool ok = true;
-};
-
 // "\twire " and the like for a Datatype.
 QString keyword(const QString &datatype)
 {
@@ -389,12 +246,12 @@ QString Verilog::numericDatasize(const QString &datasize, const QString &paramet
     splitter.split(datasize);
     qint64 msb = 0;
     qint64 lsb = 0;
-    if (splitter.count() == 2 && Constant(splitter.part(0), names).value(&msb)
-        && Constant(splitter.part(1), names).value(&lsb))
+    if (splitter.count() == 2 && ConstantExpression(splitter.part(0), names).value(&msb)
+        && ConstantExpression(splitter.part(1), names).value(&lsb))
         return QString::number(msb) + QLatin1Char(':') + QString::number(lsb);
     // A bare name or expression is a count of bits, as width() declares it.
     qint64 bits = 0;
-    if (splitter.count() < 2 && Constant(datasize, names).value(&bits))
+    if (splitter.count() < 2 && ConstantExpression(datasize, names).value(&bits))
         return QString::number(bits);
     return datasize;
 }

@@ -611,6 +611,7 @@ void TestDrawnDesigns::doubleClickedBlockKeepsParameters()
     Vymodule *top = c.top();
     Vymodule *block = c.block({450, 300});
     edit(block, "Parameters", "N=4");
+    edit(block, "Include", "defs.vh");
     Vyport *a = c.port(block, {10, 50}, "a", "N-1:0");
     Vyport *y = c.port(block, {90, 50}, "y", "N-1:0");
     block->setPropertyValue("Code", "assign y = a + 1;");
@@ -624,6 +625,7 @@ void TestDrawnDesigns::doubleClickedBlockKeepsParameters()
     Vymodule *model = c.top();
     QCOMPARE(model->propertyValue("Parameters"), QString("N=4"));
     QCOMPARE(model->propertyValue("Code"), QString("assign y = a + 1;"));
+    QCOMPARE(model->propertyValue("Include"), QString("defs.vh"));
 
     c.tab.setCurrentWidget(design);
     c.settle();
@@ -636,6 +638,8 @@ void TestDrawnDesigns::doubleClickedBlockKeepsParameters()
     int code = -1;
     const QString log = compileList(project + "/top.vvp", &code);
     QVERIFY2(code == 0 && drawingWarnings(log).isEmpty(), qPrintable(log + verilogListing(project + "/verilog")));
+    // No test bench, no time scale.
+    QVERIFY(!verilogListing(project + "/verilog").contains("`timescale"));
 }
 
 QTEST_MAIN(TestDrawnDesigns)

@@ -194,6 +194,8 @@ void TestVerilogText::numericDatasize_data()
     QTest::newRow("a cycle stays") << "W-1:0" << "W=D;D=W;" << "W-1:0";
     QTest::newRow("division by zero stays") << "W/Z:0" << "W=4;Z=0" << "W/Z:0";
     QTest::newRow("not an expression stays") << "W-:0" << "W=4;" << "W-:0";
+    QTest::newRow("too large to be a width stays") << "W**70:0" << "W=9" << "W**70:0";
+    QTest::newRow("a shift too far stays") << "(1<<W)-1:0" << "W=64" << "(1<<W)-1:0";
 }
 
 // A bench that copies the ports of a module declares its widths in numbers.
