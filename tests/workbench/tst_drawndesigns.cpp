@@ -503,11 +503,11 @@ void TestDrawnDesigns::wireNamesFollowNetsAndRenames()
     edit(src, "Name", "source");
     QCOMPARE(w1->name(), QString("bus"));
     QCOMPARE(w2->name(), QString("source_y"));
-    // The check names the two names of the net.
+    // The check names the two names of the net, once for each wire between
+    // child blocks that differs from the first.
     int count = -1;
-    const QStringList lines = c.check(&count);
-    QVERIFY2(lines.size() >= 1 && lines.first().contains("Wire \"") && lines.first().contains("\"bus\""),
-             qPrintable(lines.join('\n')));
+    const QString twoNames = "Wire \"source_y\" and Wire \"bus\" connected to a same port, they should have same name.";
+    QCOMPARE(c.check(&count), QStringList({error(1, twoNames), error(2, twoNames)}));
 
     // Save As renames every wire named after the design, inner ones too.
     Vymodule *u1 = c.place("inc", {750, 150});
@@ -519,6 +519,9 @@ void TestDrawnDesigns::wireNamesFollowNetsAndRenames()
     QVERIFY(c.tab.save());
     QCOMPARE(outer->name(), QString("named_b"));
     QCOMPARE(inner->name(), QString("named_b"));
+    edit(top->findPort("b"), "Name", "bb");
+    QCOMPARE(outer->name(), QString("named_bb"));
+    QCOMPARE(inner->name(), QString("named_bb"));
 }
 
 // The bench of a module whose ports use its own parameter declares them in
