@@ -52,6 +52,8 @@ Output::Output(QWidget *parent)
     checked(connect(process, SIGNAL(errorOccurred(QProcess::ProcessError)), this,
                     SLOT(processError(QProcess::ProcessError))),
             "process errors");
+    checked(connect(process, SIGNAL(finished(int,QProcess::ExitStatus)), this, SLOT(processFinished())),
+            "process end");
     checked(connect(this, SIGNAL(recieved(QString)), console, SLOT(receive(QString))), "console");
 
     networkManager = new QNetworkAccessManager(this);
@@ -94,6 +96,7 @@ void Output::runCommand(const QString &commandLine)
     }
     runningProgram = program;
     decoder.reset(newUtf8Decoder());
+    partLine.clear();
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(resolved, parts.mid(1), QIODevice::ReadWrite);
     // Nothing is ever written to the child; an open stdin would keep a
@@ -110,13 +113,25 @@ void Output::processError(QProcess::ProcessError error)
 
 void Output::dispout()
 {
-    const QByteArray bytes = beforeNul(process->readAll());
-    QString text = decoder->toUnicode(bytes);
-    // Only part of a character so far: it shows with the next chunk.
-    if (text.isEmpty() && !bytes.isEmpty())
+    // Part of a character or of a line waits for the rest.
+    partLine += decoder->toUnicode(beforeNul(process->readAll()));
+    const int end = partLine.lastIndexOf(QLatin1Char('\n'));
+    if (end < 0)
         return;
-    text.replace(QLatin1Char('\n'), QStringLiteral("\n|>"));
-    console->receive(text);
+    QString lines = partLine.left(end);
+    partLine.remove(0, end + 1);
+    lines.remove(QLatin1Char('\r'));
+    console->receiveLines(lines);
+}
+
+void Output::processFinished()
+{
+    dispout();
+    QString rest = partLine;
+    partLine.clear();
+    rest.remove(QLatin1Char('\r'));
+    if (!rest.isEmpty())
+        console->receive(rest);
 }
 
 void Output::replyFinished(QNetworkReply *reply)

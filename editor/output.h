@@ -34,6 +34,8 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void processError(QProcess::ProcessError error);
+    // Shows what is left of the ended process's output.
+    void processFinished();
 
 private:
     void runCommand(const QString &commandLine);
@@ -43,8 +45,10 @@ private:
     QNetworkAccessManager *networkManager;
     QNetworkReply *startupReply;
 
-    // Output arrives in chunks that may cut a character in two.
+    // Output arrives in chunks that may cut a character or a line in two:
+    // the console shows whole lines, and the last one when the process ends.
     std::unique_ptr<QTextDecoder> decoder;
+    QString partLine;
     QString runningProgram;
 };
 

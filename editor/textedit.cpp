@@ -30,6 +30,14 @@ void TextEdit::receivePage(const QString &msg)
     display(msg, true);
 }
 
+void TextEdit::receiveLines(const QString &lines)
+{
+    QString text = lines;
+    text.replace(QLatin1Char('\n'), QStringLiteral("\n|>"));
+    appendPlain(QStringLiteral("|>") + text);
+    scrollToEnd();
+}
+
 void TextEdit::display(const QString &msg, bool mayBeRich)
 {
     if (msg == QLatin1String("clear"))

@@ -20,6 +20,9 @@ public:
     // Shows a fetched page: like receive(), but a body whose first line
     // holds an HTML tag is shown as rich text.
     void receivePage(const QString &msg);
+    // Shows whole lines of a child process, each as a line of its own;
+    // unlike receive(), a line "clear" is just text.
+    void receiveLines(const QString &lines);
 
 Q_SIGNALS:
     void send(QString msg);

@@ -54,6 +54,19 @@ void Vybject::init(const QString &name, QGraphicsItem *parentItem)
     shadow = nullptr;
 }
 
+void Vybject::followName()
+{
+    const QString now = name();
+    if (now == knownName && !knownName.isNull())
+        return;
+    const QString before = knownName;
+    knownName = now.isNull() ? QStringLiteral("") : now;
+    QGraphicsScene *canvas = scene();
+    // The canvas is a scene of the workbench, reached through Qt alone.
+    if (!before.isNull() && canvas && canvas->metaObject()->indexOfSlot("itemRenamed(QObject*,QString)") >= 0)
+        QMetaObject::invokeMethod(canvas, "itemRenamed", Q_ARG(QObject *, this), Q_ARG(QString, before));
+}
+
 Vybject::~Vybject()
 {
     delete outline;

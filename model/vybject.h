@@ -43,9 +43,15 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
     void createHandles();
+    // Blocks and ports call it whenever their properties change: once the
+    // Name differs from the one seen before, the scene hears of the old one
+    // (its slot "itemRenamed"), so that wires named after it can follow.
+    void followName();
 
 private:
     void init(const QString &name, QGraphicsItem *parentItem);
+
+    QString knownName; // null until the first call of followName
 };
 
 #endif

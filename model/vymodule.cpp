@@ -272,6 +272,7 @@ QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
 
 void Vymodule::showupdates()
 {
+    followName();
     const QString type = propertyValue(QStringLiteral("Type"));
     if (type == tr("testbench")) {
         setPropertyNameAt(ParametersRow, tr("Time_Scale"));

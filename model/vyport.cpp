@@ -123,6 +123,7 @@ void Vyport::setSize(double width, double height)
 
 void Vyport::showupdates()
 {
+    followName();
     Vymodule *b = block();
     if (!b)
         return;

@@ -9,12 +9,14 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSet>
 #include <QTextEdit>
 
 #include "design.h"
 #include "designdocument.h"
 #include "globals.h"
 #include "graph.h"
+#include "netlist.h"
 #include "platform.h"
 #include "propertyowner.h"
 #include "tab.h"
@@ -26,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 QPointer<Vyport> Scene::clickConnectPort;
@@ -350,9 +353,86 @@ void Scene::connectPorts(Vyport *from, Vyport *to)
             return;
         }
     }
+    // Pin wires of a constraint design are numbered, not named after nets.
+    const bool numbered = top->propertyValue(QStringLiteral("Type")) == tr("constrain");
+    const Netlist before(top);
     auto *wire = new Vywire(from, to);
+    if (!numbered)
+        nameAfterNet(wire, before);
     wire->update();
     update();
+}
+
+namespace {
+// The wire Names made from the ports of a net: a block's Name, "_" and the
+// port's Name. Any other Name was typed.
+QSet<QString> namesMadeFrom(const QList<Vyport *> &ports)
+{
+    QSet<QString> names;
+    for (const Vyport *port : ports) {
+        if (const Vymodule *block = port->block())
+            names.insert(block->name() + QLatin1Char('_') + port->name());
+    }
+    return names;
+}
+} // namespace
+
+// A wire drawn onto a net takes the net's name, so that one net never
+// carries two. Two nets joined by it take the name of the one whose port
+// drives the joined net, in every wire whose Name was made from a port;
+// names the user typed stay.
+void Scene::nameAfterNet(Vywire *wire, const Netlist &before)
+{
+    const Netlist::Net *fromNet = before.netOf(wire->fromPort);
+    const Netlist::Net *toNet = before.netOf(wire->toPort);
+    if (!fromNet && !toNet)
+        return;
+    const Netlist::Net *keep = fromNet ? fromNet : toNet;
+    const Netlist::Net *other = nullptr;
+    if (fromNet && toNet && fromNet != toNet) {
+        const Netlist after(wire->owner());
+        const Netlist::Net *joined = after.netOf(wire->fromPort);
+        if (joined && toNet->ports.contains(joined->driver))
+            keep = toNet;
+        other = keep == fromNet ? toNet : fromNet;
+        const QSet<QString> made = namesMadeFrom(joined ? joined->ports : QList<Vyport *>());
+        for (Vywire *w : other->wires) {
+            if (!keep->name.isEmpty() && made.contains(w->name()))
+                w->setPropertyValueAt(Vywire::NameRow, keep->name);
+        }
+    }
+    if (!keep->name.isEmpty())
+        wire->setPropertyValueAt(Vywire::NameRow, keep->name);
+}
+
+// The wires whose Names were made from a block's or a port's old Name
+// follow the new one; typed names stay.
+void Scene::itemRenamed(QObject *item, QString oldName)
+{
+    if (!topModule || topModule->propertyValue(QStringLiteral("Type")) == tr("constrain"))
+        return;
+    QList<QPair<Vyport *, QString>> renamed;
+    if (auto *block = qobject_cast<Vymodule *>(item)) {
+        if (block->topBlock() != topModule)
+            return;
+        for (Vyport *port : qAsConst(block->ports))
+            renamed.append({port, oldName + QLatin1Char('_') + port->name()});
+    } else if (auto *port = qobject_cast<Vyport *>(item)) {
+        if (!port->block() || port->topBlock() != topModule)
+            return;
+        renamed.append({port, port->block()->name() + QLatin1Char('_') + oldName});
+    }
+    const Netlist nets(topModule);
+    for (const QPair<Vyport *, QString> &entry : qAsConst(renamed)) {
+        const Netlist::Net *net = nets.netOf(entry.first);
+        if (!net)
+            continue;
+        const QString name = entry.first->block()->name() + QLatin1Char('_') + entry.first->name();
+        for (Vywire *w : net->wires) {
+            if (w->name() == entry.second)
+                w->setPropertyValueAt(Vywire::NameRow, name);
+        }
+    }
 }
 
 void Scene::removeObject(QGraphicsItem *item)
@@ -679,34 +759,40 @@ void Scene::makeModelOf(Vymodule *block)
         Q_EMIT send(tr("Create model fail: ") + path + tr(" exists already!"));
         return;
     }
-    const QList<Design *> before = tab->designs;
-    tab->newDesign(name);
-    Design *design = tab->currentDesign();
-    if (!design || before.contains(design) || !design->graph || !design->graph->scene->topModule) {
-        Q_EMIT send(tr("Create model fail: no new design was made for ") + name);
-        projectDir.setPath(saved);
-        return;
-    }
-    Vymodule *top = design->graph->scene->topModule;
+    // The model is written before it is opened: a file that cannot be
+    // written leaves no design behind, and the block stays as it was. It
+    // keeps what the block's module text needs besides the ports.
+    Vymodule model(name, 900, 600);
+    for (const char *property : {"Code", "Parameters", "Include"})
+        model.setPropertyValue(QLatin1String(property), block->propertyValue(QLatin1String(property)));
     const QList<Vyport *> sources = block->realPorts();
     for (Vyport *source : sources) {
-        auto *port = new Vyport(QString(), top);
+        auto *port = new Vyport(QString(), &model);
         port->copyFrom(source);
         port->side = source->side;
     }
-    top->arrangePorts();
-    top->update();
-    top->setName(name);
-
-    design->filePath = path;
-    // The block becomes a model only once its file is written.
-    if (design->save()) {
-        block->setPropertyValue(QStringLiteral("Class"), name);
-        block->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + name + QStringLiteral(".model"));
-        block->setPropertyValue(QStringLiteral("Type"), tr("model"));
-        block->setName(name + QStringLiteral("_1"));
+    model.arrangePorts();
+    DesignDocument writer(&model);
+    if (!writer.save(path)) {
+        QString reason = writer.errorString();
+        const QFileInfo info(path);
+        if (!QFileInfo(info.absolutePath()).isDir())
+            reason += tr(" The folder ") + QDir::toNativeSeparators(info.absolutePath()) + tr(" does not exist.");
+        Q_EMIT send(tr("Can not save ") + path + QStringLiteral(": ") + reason, -2);
+        return;
     }
+    const QList<Design *> before = tab->designs;
+    const bool opened = tab->openFile(path);
     projectDir.setPath(saved);
+    Design *design = tab->currentDesign();
+    if (!opened || !design || before.contains(design)) {
+        Q_EMIT send(tr("Create model fail: no new design was made for ") + name);
+        return;
+    }
+    block->setPropertyValue(QStringLiteral("Class"), name);
+    block->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + name + QStringLiteral(".model"));
+    block->setPropertyValue(QStringLiteral("Type"), tr("model"));
+    block->setName(name + QStringLiteral("_1"));
 }
 
 // ---- Design-rule checks ----
@@ -718,12 +804,6 @@ bool joinsChildren(const Vywire *wire, const Vymodule *top)
 {
     return wire->fromPort && wire->toPort && wire->fromPort->parentItem() != top
             && wire->toPort->parentItem() != top;
-}
-
-bool shareEnd(const Vywire *a, const Vywire *b)
-{
-    return a->fromPort == b->fromPort || b->fromPort == a->toPort || b->toPort == a->toPort
-            || a->fromPort == b->toPort;
 }
 
 bool isDigits(const QString &text)
@@ -786,9 +866,13 @@ void Scene::checkNames(Vymodule *top, int *count)
     }
     for (Vyport *port : ports)
         identifier(port, port->name());
-    // A wire with an end on the top block is named after the top port.
+    // The text names a net after its wires between child blocks, or after
+    // the wire its name comes from; a wire with an end on the top block is
+    // otherwise named after the top port.
+    const Netlist netlist(top);
     for (Vywire *wire : qAsConst(top->wires)) {
-        if (joinsChildren(wire, top))
+        const Netlist::Net *net = netlist.netOf(wire->fromPort);
+        if (netlist.isInner(wire) || (net && net->named && net->nameWire == wire))
             identifier(wire, wire->name());
     }
 }
@@ -821,7 +905,7 @@ void Scene::checkWires(Vymodule *top, int *count)
         return;
     const QString datasize = QStringLiteral("Datasize");
     const QString inout = QStringLiteral("Inout");
-    QList<Vywire *> inner;
+    const Netlist netlist(top);
     for (Vywire *wire : qAsConst(top->wires)) {
         Vyport *from = wire->fromPort;
         Vyport *to = wire->toPort;
@@ -838,11 +922,13 @@ void Scene::checkWires(Vymodule *top, int *count)
         }
         if (!joinsChildren(wire, top))
             continue;
-        inner.append(wire);
         const QString fromDirection = from->propertyValue(inout).toLower();
         const QString toDirection = to->propertyValue(inout).toLower();
+        // Two inputs may share a net that something drives.
+        const Netlist::Net *net = netlist.netOf(from);
+        const bool driven = net && !net->drivers.isEmpty();
         if (fromDirection == toDirection
-            && (fromDirection == QLatin1String("input") || fromDirection == QLatin1String("output"))) {
+            && ((fromDirection == QLatin1String("input") && !driven) || fromDirection == QLatin1String("output"))) {
             *count += 1;
             Q_EMIT send(tr("Port \"") + itemPath(from) + tr("\" and Port \"") + itemPath(to)
                                 + (fromDirection == QLatin1String("input") ? tr("\" Inout value are all \"input\".")
@@ -850,31 +936,120 @@ void Scene::checkWires(Vymodule *top, int *count)
                         *count);
         }
     }
-    // Wires on one port are one net and must carry one name.
-    for (int i = 0; i < inner.size(); ++i) {
-        for (int j = i; j < inner.size(); ++j) {
-            const Vywire *p = inner.at(i);
-            const Vywire *q = inner.at(j);
-            if (shareEnd(p, q) && p->name() != q->name()) {
+    // The wires of one net between child blocks carry one name.
+    for (const Netlist::Net &net : netlist.nets) {
+        const Vywire *first = nullptr;
+        for (const Vywire *wire : net.wires) {
+            if (!netlist.isInner(wire))
+                continue;
+            if (!first) {
+                first = wire;
+            } else if (wire->name() != first->name()) {
                 *count += 1;
-                Q_EMIT send(tr("Wire \"") + q->name() + tr("\" and Wire \"") + p->name()
+                Q_EMIT send(tr("Wire \"") + wire->name() + tr("\" and Wire \"") + first->name()
                                     + tr("\" connected to a same port, they should have same name."),
                             *count);
             }
         }
     }
-    // One name on two separate nets would join them in the Verilog text.
-    for (int j = 0; j < inner.size(); ++j) {
-        for (int k = j; k < inner.size(); ++k) {
-            const Vywire *r = inner.at(j);
-            const Vywire *s = inner.at(k);
-            if (r->name() == s->name() && !shareEnd(r, s)) {
-                *count += 1;
-                Q_EMIT send(tr("Wire name conflict:") + itemPath(s->fromPort) + tr("~") + s->name() + tr(" and ")
-                                    + itemPath(r->fromPort) + tr("~") + r->name() + tr(".")
-                                    + tr("Please modify the name of either."),
-                            *count);
+    // One name on two separate nets would join them in the Verilog text:
+    // the names of the wires between child blocks, and the name the text
+    // gives the net, which must name no port or block either.
+    auto carriers = [&netlist](const Netlist::Net &net) {
+        QList<const Vywire *> wires;
+        for (const Vywire *wire : net.wires) {
+            if (netlist.isInner(wire))
+                wires.append(wire);
+        }
+        if (net.named && net.nameWire && !wires.contains(net.nameWire))
+            wires.append(net.nameWire);
+        return wires;
+    };
+    // Each later net that repeats a name is reported once, with the first
+    // net that carried it.
+    const QString modify = tr("Please modify the name of either.");
+    QHash<QString, QPair<int, const Vywire *>> firstCarrier;
+    for (int k = 0; k < netlist.nets.size(); ++k) {
+        QSet<int> reported;
+        for (const Vywire *s : carriers(netlist.nets.at(k))) {
+            const auto found = firstCarrier.constFind(s->name());
+            if (found == firstCarrier.constEnd()) {
+                firstCarrier.insert(s->name(), {k, s});
+                continue;
             }
+            if (found->first == k || reported.contains(found->first))
+                continue;
+            reported.insert(found->first);
+            const Vywire *r = found->second;
+            *count += 1;
+            Q_EMIT send(tr("Wire name conflict:") + itemPath(s->fromPort) + tr("~") + s->name() + tr(" and ")
+                                + itemPath(r->fromPort) + tr("~") + r->name() + tr(".") + modify,
+                        *count);
+        }
+    }
+    QMultiHash<QString, QGraphicsItem *> others;
+    for (Vyport *port : top->realPorts())
+        others.insert(port->name(), port);
+    for (Vymodule *child : qAsConst(top->modules))
+        others.insert(child->name(), child);
+    for (const Netlist::Net &net : netlist.nets) {
+        if (!net.named || !net.nameWire)
+            continue;
+        QList<QGraphicsItem *> named = others.values(net.name);
+        std::reverse(named.begin(), named.end()); // in the order they were added
+        for (QGraphicsItem *item : qAsConst(named)) {
+            auto *port = qgraphicsitem_cast<Vyport *>(item);
+            if (port && netlist.netOf(port) == &net)
+                continue;
+            *count += 1;
+            Q_EMIT send(tr("Wire name conflict:") + itemPath(net.nameWire->fromPort) + tr("~") + net.name
+                                + tr(" and ") + itemPath(item) + tr(".") + modify,
+                        *count);
+        }
+    }
+}
+
+namespace {
+// "\"a\"", "\"a\" and \"b\"", "\"a\", \"b\" and \"c\"".
+QString pathList(const QList<Vyport *> &ports)
+{
+    QStringList paths;
+    for (Vyport *port : ports)
+        paths.append(QLatin1Char('"') + Scene::itemPath(port) + QLatin1Char('"'));
+    const QString last = paths.takeLast();
+    return paths.isEmpty() ? last : paths.join(QStringLiteral(", ")) + Scene::tr(" and ") + last;
+}
+} // namespace
+
+// Each net has one driver, counted as the generator takes it: a child
+// output, an input of the design (a test bench: a reg port of its own), or,
+// when nothing else drives the net, an output of the design that its Code
+// drives. Inout ports share a bus and are not counted.
+void Scene::checkDrivers(Vymodule *top, int *count)
+{
+    if (!top)
+        return;
+    const bool bench = top->propertyValue(QStringLiteral("Type")).toLower() == QLatin1String("testbench");
+    const Netlist netlist(top);
+    for (const Netlist::Net &net : netlist.nets) {
+        if (net.drivers.size() > 1) {
+            *count += 1;
+            Q_EMIT send(tr("Ports ") + pathList(net.drivers) + tr(" drive one net, which can have only one driver."),
+                        *count, tr("Please remove a wire, so that one port drives the net."));
+            continue;
+        }
+        if (bench)
+            continue;
+        // A reg output takes its value from the Code alone.
+        for (Vyport *port : net.ports) {
+            if (port == net.driver || !netlist.onBlock(port) || !Netlist::isOutput(port)
+                || !Netlist::isVariable(port))
+                continue;
+            *count += 1;
+            Q_EMIT send(tr("Port \"") + itemPath(port) + tr("\" is declared ")
+                                + port->propertyValue(QStringLiteral("Datatype")) + tr(", but \"")
+                                + itemPath(net.driver) + tr("\" drives it: only the Code can drive it."),
+                        *count, tr("Please make its Datatype wire."));
         }
     }
 }

@@ -11,9 +11,11 @@ class QAction;
 class QGraphicsLineItem;
 class QMenu;
 class QStandardItemModel;
+class Netlist;
 class QTextEdit;
 class Vymodule;
 class Vyport;
+class Vywire;
 
 // The canvas of one design. It holds the top block and turns presses, drags,
 // double clicks and keys into edits by the document area's tool word.
@@ -48,6 +50,7 @@ public:
     void checkNames(Vymodule *top, int *count);
     void checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGraphicsItem *item, int *count);
     void checkWires(Vymodule *top, int *count);
+    void checkDrivers(Vymodule *top, int *count);
     void checkTestbench(Vymodule *top, int *count);
     void checkFunctions(Vymodule *top, int *count);
     void checkConstraintWires(Vymodule *top, int *count);
@@ -71,6 +74,8 @@ Q_SIGNALS:
 public Q_SLOTS:
     void changeModel();
     void test_checked();
+    // A block or port of the design was renamed (blocks and ports call it).
+    void itemRenamed(QObject *item, QString oldName);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -86,6 +91,8 @@ private:
     void addModel(const QString &what, QGraphicsItem *parent, double x, double y);
     // Makes a drawn child block the model of a new design of its own.
     void makeModelOf(Vymodule *block);
+    // The Name of a new wire, from the nets its ends had before it.
+    void nameAfterNet(Vywire *wire, const Netlist &before);
 };
 
 // The bit width a Datasize text stands for, as the generator declares it.

@@ -899,6 +899,10 @@ void Tab::createTest()
     for (Vyport *from : ports) {
         auto *port = new Vyport(QString(), top);
         port->copyFrom(from);
+        // The bench declares none of the module's parameters.
+        port->setPropertyValue(QStringLiteral("Datasize"),
+                               Verilog::numericDatasize(from->propertyValue(QStringLiteral("Datasize")),
+                                                        source->propertyValue(QStringLiteral("Parameters"))));
         const QString inout = port->propertyValue(QStringLiteral("Inout"));
         if (inout == QLatin1String("input")) {
             port->setPropertyValue(QStringLiteral("Datatype"), QStringLiteral("reg"));

@@ -10,9 +10,11 @@
 #include <QSet>
 #include <QTextStream>
 
+#include "constantexpression.h"
 #include "designdocument.h"
 #include "fpgasettings.h"
 #include "globals.h"
+#include "netlist.h"
 #include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -155,141 +157,6 @@ QString widthInParent(const QString &datasize, const Vymodule *child)
     return childScope(width, instance, defaults);
 }
 
-bool isInput(const Vyport *port)
-{
-    return prop(port, "Inout").toLower() == QLatin1String("input");
-}
-
-bool isOutput(const Vyport *port)
-{
-    return prop(port, "Inout") == QLatin1String("output");
-}
-
-// The nets of a block: all ports joined by its wires, whatever the order
-// they were drawn in, make one net with one name.
-class Netlist
-{
-public:
-    struct Net {
-        QList<const Vywire *> wires;
-        QList<const Vyport *> ports;
-        const Vyport *driver = nullptr;
-        QString name;   // from the driver's wires
-        QString source; // the signal that carries the driver's value
-        QString hub;    // the signal the other top ports are assigned from
-        bool named = false; // some instance connects through name
-    };
-
-    explicit Netlist(const Vymodule *block)
-        : block(block)
-    {
-        QHash<const Vyport *, const Vyport *> up;
-        auto root = [&up](const Vyport *p) {
-            while (up.value(p, p) != p)
-                p = up.value(p);
-            return p;
-        };
-        for (const Vywire *w : block->wires) {
-            if (!w->fromPort || !w->toPort)
-                continue;
-            for (const Vyport *p : {static_cast<const Vyport *>(w->fromPort), static_cast<const Vyport *>(w->toPort)}) {
-                if (!up.contains(p))
-                    up.insert(p, p);
-                at[p].append(w);
-            }
-            const Vyport *a = root(w->fromPort);
-            const Vyport *b = root(w->toPort);
-            if (a != b)
-                up.insert(b, a);
-        }
-        QHash<const Vyport *, int> netOfRoot;
-        for (const Vywire *w : block->wires) {
-            if (!w->fromPort || !w->toPort)
-                continue;
-            const Vyport *r = root(w->fromPort);
-            if (!netOfRoot.contains(r)) {
-                netOfRoot.insert(r, nets.size());
-                nets.append(Net());
-            }
-            const int n = netOfRoot.value(r);
-            nets[n].wires.append(w);
-            for (const Vyport *p : {static_cast<const Vyport *>(w->fromPort), static_cast<const Vyport *>(w->toPort)}) {
-                if (!index.contains(p)) {
-                    index.insert(p, n);
-                    nets[n].ports.append(p);
-                }
-            }
-        }
-        for (Net &net : nets)
-            settle(net);
-    }
-
-    const Net *netOf(const Vyport *port) const
-    {
-        const int n = index.value(port, -1);
-        return n < 0 ? nullptr : &nets.at(n);
-    }
-
-    bool onBlock(const Vyport *port) const { return blockOf(port) == block; }
-
-    // A port whose one wire goes to a port of the block uses that port.
-    const Vyport *directPort(const Vyport *port) const
-    {
-        const QList<const Vywire *> wires = at.value(port);
-        if (wires.size() != 1)
-            return nullptr;
-        const Vyport *other = wires.first()->fromPort == port ? wires.first()->toPort : wires.first()->fromPort;
-        return onBlock(other) ? other : nullptr;
-    }
-
-    // What an instance connects at a port of a child block.
-    QString connection(const Vyport *port) const
-    {
-        const Net *net = netOf(port);
-        if (!net)
-            return QString();
-        const Vyport *direct = directPort(port);
-        return direct ? direct->name() : net->name;
-    }
-
-    QList<Net> nets;
-
-private:
-    // Driver: a child output, else an input of the block, else an output of
-    // the block (driven by its Code), else where the first wire starts.
-    void settle(Net &net) const
-    {
-        for (const Vyport *p : qAsConst(net.ports)) {
-            if (!net.driver && !onBlock(p) && isOutput(p))
-                net.driver = p;
-        }
-        for (const Vyport *p : qAsConst(net.ports)) {
-            if (!net.driver && onBlock(p) && isInput(p))
-                net.driver = p;
-        }
-        for (const Vyport *p : qAsConst(net.ports)) {
-            if (!net.driver && onBlock(p) && isOutput(p))
-                net.driver = p;
-        }
-        if (!net.driver)
-            net.driver = net.wires.first()->fromPort;
-        for (const Vywire *w : qAsConst(net.wires)) {
-            if (w->fromPort == net.driver || w->toPort == net.driver)
-                net.name = w->name();
-        }
-        for (const Vyport *p : qAsConst(net.ports)) {
-            if (!onBlock(p) && !directPort(p))
-                net.named = true;
-        }
-        net.source = onBlock(net.driver) ? net.driver->name() : connection(net.driver);
-        net.hub = net.named ? net.name : net.source;
-    }
-
-    const Vymodule *block;
-    QHash<const Vyport *, int> index;
-    QHash<const Vyport *, QList<const Vywire *>> at;
-};
-
 enum class Tool { None, Ise, Vivado, Quartus };
 
 // The constraint format of the current FPGA vendor and software.
@@ -375,6 +242,25 @@ QString keyword(const QString &datatype)
 
 } // namespace
 
+QString Verilog::numericDatasize(const QString &datasize, const QString &parameters)
+{
+    if (!hasLetter(datasize))
+        return datasize;
+    const QMap<QString, QString> names = namedValues(parameters);
+    TextSplitter splitter(QStringLiteral(":"));
+    splitter.split(datasize);
+    qint64 msb = 0;
+    qint64 lsb = 0;
+    if (splitter.count() == 2 && ConstantExpression(splitter.part(0), names).value(&msb)
+        && ConstantExpression(splitter.part(1), names).value(&lsb))
+        return QString::number(msb) + QLatin1Char(':') + QString::number(lsb);
+    // A bare name or expression is a count of bits, as width() declares it.
+    qint64 bits = 0;
+    if (splitter.count() < 2 && ConstantExpression(datasize, names).value(&bits))
+        return QString::number(bits);
+    return datasize;
+}
+
 void Verilog::declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name)
 {
     out << keyword(datatype) << width(datasize) << name << ";\n";
@@ -455,7 +341,7 @@ QString Verilog::wireOfPort(Vyport *port)
 
 void Verilog::nestedModule(Vymodule *block, QTextStream &out)
 {
-    out << "module " << moduleNameOf(block) << "(";
+    out << "module " << moduleName(block) << "(";
     if (!block->ports.isEmpty() && prop(block, "Type") == QLatin1String("module")) {
         for (int i = 0; i < block->ports.size(); ++i)
             out << (i ? "," : "") << block->ports.at(i)->name();
@@ -477,7 +363,7 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
     const Netlist netlist(block);
     out << "\t//---Module instantiation---\n";
     for (Vymodule *child : qAsConst(block->modules)) {
-        out << "\t" << moduleNameOf(child) << " ";
+        out << "\t" << moduleName(child) << " ";
         const QString parameters = prop(child, "Parameters");
         if (!parameters.isEmpty()) {
             TextSplitter pieces(QStringLiteral(";"));
@@ -520,6 +406,14 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
 void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
 {
     const QString type = prop(block, "Type");
+    // Every file of one compile runs on the time scale of its test bench; a
+    // file without one would take whatever the file before it left. The
+    // line is taken from the blank line after the module head, so that the
+    // Code keeps its line numbers.
+    const bool bench = type == QLatin1String("testbench");
+    const bool scaled = !bench && !timeScale.isEmpty();
+    if (scaled)
+        out << "`timescale " << timeScale << "\n";
     const QString comment = prop(block, "Comment").trimmed();
     if (!comment.isEmpty()) {
         // A "*/" inside the text would end the comment early.
@@ -528,9 +422,9 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
         out << "/*" << safe << "*/\n\n";
     }
 
-    const QString timeScale = prop(block, "Time_Scale");
-    if (type == QLatin1String("testbench") && !timeScale.isEmpty())
-        out << "`timescale " << timeScale << "\n";
+    const QString ownScale = prop(block, "Time_Scale");
+    if (bench && !ownScale.isEmpty())
+        out << "`timescale " << ownScale << "\n";
 
     // A module name is defined once, however many drawn blocks share it.
     // One that an earlier file of this generation holds stays as comment
@@ -539,7 +433,7 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
     for (Vymodule *child : qAsConst(block->modules)) {
         if (prop(child, "Type") != QLatin1String("module"))
             continue;
-        const QString name = moduleNameOf(child);
+        const QString name = moduleName(child);
         if (written.contains(name))
             continue;
         written.insert(name);
@@ -562,7 +456,7 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
         for (int i = 0; i < block->ports.size(); ++i)
             out << (i ? next : first) << block->ports.at(i)->name();
     }
-    out << ");\n\n";
+    out << (scaled ? ");\n" : ");\n\n");
 
     const QString parameters = prop(block, "Parameters");
     if (!parameters.isEmpty()) {
@@ -624,9 +518,13 @@ bool Verilog::generateFile(const QString &reference)
     QStringList chainRefs;
     defined.clear();
     definedElsewhere.clear();
+    ownNames.clear();
+    timeScale.clear();
     stopped = false;
     const bool ok = generate(reference, chain, chainRefs);
     defined.clear();
+    ownNames.clear();
+    timeScale.clear();
     return ok && !stopped;
 }
 
@@ -639,8 +537,15 @@ QString Verilog::nestedText(Vymodule *block)
     return text;
 }
 
+QString Verilog::moduleName(const Vymodule *child) const
+{
+    return ownNames.value(child, moduleNameOf(child));
+}
+
 // All files of one generation are compiled together: a drawn module is
-// written once, and two different modules of one name stop it.
+// written once. A drawn block that differs from one drawn before under the
+// same name gets a name of its own, after its design; one named like a
+// design or model stops the generation.
 bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere)
 {
     auto conflict = [this, &file](const QString &block, const QString &name, const QString &other) {
@@ -649,20 +554,29 @@ bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString>
                     QStringLiteral(", please give one of them another name."));
         return false;
     };
+    ownNames.clear();
     for (Vymodule *child : qAsConst(top->modules)) {
         if (prop(child, "Type") != QLatin1String("module"))
             continue;
-        const QString name = moduleNameOf(child);
-        const QString text = nestedText(child);
-        const auto found = defined.constFind(name);
-        if (found == defined.constEnd()) {
-            defined.insert(name, Definition{text, file, false});
-            continue;
+        const QString plain = moduleNameOf(child);
+        QString name = plain;
+        for (int n = 1;; ++n) {
+            ownNames.insert(child, name);
+            const QString text = nestedText(child);
+            const auto found = defined.constFind(name);
+            if (found == defined.constEnd()) {
+                defined.insert(name, Definition{text, file, false});
+                break;
+            }
+            if (found->top && name == plain)
+                return conflict(child->name(), name, found->file);
+            if (!found->top && found->text == text) {
+                if (found->file != file)
+                    elsewhere->insert(name);
+                break;
+            }
+            name = top->name() + QLatin1Char('_') + plain + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString());
         }
-        if (found->top || found->text != text)
-            return conflict(child->name(), name, found->file);
-        if (found->file != file)
-            elsewhere->insert(name);
     }
     const auto found = defined.constFind(top->name());
     if (found != defined.constEnd() && !found->top)
@@ -727,6 +641,8 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
 
+    if (chain.isEmpty() && top && prop(top.get(), "Type") == QLatin1String("testbench"))
+        timeScale = prop(top.get(), "Time_Scale").trimmed();
     QSet<QString> elsewhere;
     if (top && !checkDefinitions(top.get(), canonical, &elsewhere)) {
         stopped = true;
@@ -742,6 +658,7 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     definedElsewhere = elsewhere;
     bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
     definedElsewhere.clear();
+    ownNames.clear();
 
     if (top) {
         chain.append(canonical);

@@ -52,6 +52,10 @@ public:
 
     // "[msb:lsb] " for a Datasize, or nothing for a single bit.
     static QString width(const QString &datasize);
+    // A Datasize written with the parameters of its block ("W-1:0" with
+    // "W=4;") in numbers ("3:0"), for a design that declares none of them;
+    // the text as it is when it cannot be worked out.
+    static QString numericDatasize(const QString &datasize, const QString &parameters);
 
 Q_SIGNALS:
     void send(QString msg);
@@ -68,11 +72,17 @@ private:
     bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs);
     bool checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere);
     QString nestedText(Vymodule *block);
+    // The module a child block instantiates.
+    QString moduleName(const Vymodule *child) const;
 
     // Live only while generateFile runs: module name -> where it was written,
-    // and the drawn modules the current file leaves to an earlier one.
+    // the drawn modules the current file leaves to an earlier one, the names
+    // of its drawn blocks that another drawn module had taken already, and
+    // the time scale of the test bench the generation started from.
     QHash<QString, Definition> defined;
     QSet<QString> definedElsewhere;
+    QHash<const Vymodule *, QString> ownNames;
+    QString timeScale;
     bool stopped = false;
 };
 

@@ -145,7 +145,15 @@ void TestOutput::helperOutput_data()
                                               << QStringList{};
     QTest::newRow("exit code not shown") << "out:bye exit:3" << QStringList{"bye"} << QStringList{};
     QTest::newRow("one chunk, two lines") << "raw:a\\nb\\n" << QStringList{}
-                                          << QStringList{welcome, "|>a", "|>b", "|>"};
+                                          << QStringList{welcome, "|>a", "|>b"};
+    QTest::newRow("a line written in pieces")
+            << "\"raw:top.v:3: error: Unable to bind parameter `D\" sleep:300 \"raw:' in `top'\\nnext\" sleep:300 raw:\\n"
+            << QStringList{} << QStringList{welcome, "|>top.v:3: error: Unable to bind parameter `D' in `top'", "|>next"};
+    QTest::newRow("last line without a line break") << "raw:a\\nlast" << QStringList{}
+                                                    << QStringList{welcome, "|>a", "|>last"};
+    QTest::newRow("a whole line clear is text") << "out:clear" << QStringList{} << QStringList{welcome, "|>clear"};
+    QTest::newRow("line breaks of another system") << "raw:a\\x0d\\nb\\x0d\\n" << QStringList{}
+                                                   << QStringList{welcome, "|>a", "|>b"};
     QTest::newRow("chunk that is clear") << "raw:clear" << QStringList{} << QStringList{""};
     QTest::newRow("bytes after NUL dropped") << "raw:ab\\0cd\\n" << QStringList{} << QStringList{welcome, "|>ab"};
     QTest::newRow("split at blanks") << "args one two" << QStringList{"[one]", "[two]"} << QStringList{};
@@ -171,11 +179,11 @@ void TestOutput::helperOutput()
 void TestOutput::characterSplitAcrossChunks()
 {
     // The child writes the two bytes of one character 300 ms apart. Mostly
-    // they arrive as two chunks (two paragraphs); a busy machine may read
-    // them as one. Either way the character must come out whole.
+    // they arrive as two chunks; a busy machine may read them as one.
+    // Either way the character, and its line, must come out whole.
     Output output;
     QVERIFY(runToEnd(output, "<" + helper + " raw:caf\\xC3 sleep:300 raw:\\xA9!\\n"));
-    QCOMPARE(shownLines(output.textEdit()).join(QString()), QString("caf\u00e9!"));
+    QCOMPARE(paragraphs(output.textEdit()), QStringList({welcome, "|>caf\u00e9!"}));
     QVERIFY(!output.textEdit()->toPlainText().contains(QChar(0xfffd)));
 }
 
@@ -287,9 +295,9 @@ void TestOutput::compileAndRun()
     writeFile(project + "/verilog/top.v", "module top;\nwire a b;\nendmodule\n");
     QVERIFY(runToEnd(output, "<bin/iverilog -o " + project + "/top.vvp -f" + project + "/verilog/filelist.v", 30000));
     QVERIFY(output.childProcess()->exitCode() != 0);
-    // A line may come in two chunks, and so in two paragraphs.
-    const QString text = shownLines(output.textEdit()).join(QString());
-    QVERIFY2(text.contains(project + "/verilog/top.v:2: syntax error"), qPrintable(text));
+    // Each line of the compiler is one line of the console.
+    const QStringList shown = shownLines(output.textEdit());
+    QVERIFY2(shown.contains(project + "/verilog/top.v:2: syntax error"), qPrintable(shown.join('\n')));
 }
 
 void TestOutput::stopTestbenchFinishes()

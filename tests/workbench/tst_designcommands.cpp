@@ -222,8 +222,9 @@ void TestDesignCommands::wiredBeforeFirstSave()
 
     QCOMPARE(top->name(), QString("adder"));
     QCOMPARE(top->wires.at(0)->name(), QString("adder_a"));
-    // Wires named after a child block keep their names.
-    QCOMPARE(top->wires.at(1)->name(), QString("inv_i"));
+    // The wire drawn onto a's net took its name and follows it; wires
+    // named after a child block keep their names.
+    QCOMPARE(top->wires.at(1)->name(), QString("adder_a"));
     QCOMPARE(top->wires.at(2)->name(), QString("inv_o"));
 }
 

@@ -39,6 +39,13 @@ QString unequal(const QString &from, const QString &to)
     return "Port \"" + from + "\" and Port \"" + to + "\" Datasize are not equal.";
 }
 
+QString drivers(const QString &paths)
+{
+    return "Ports " + paths + " drive one net, which can have only one driver.";
+}
+
+const QString oneDriver = "Please remove a wire, so that one port drives the net.";
+
 QString busBit(const QString &name)
 {
     return "Wire: " + name + " should named with only numbers as it is one pin assignment from a bus.";
@@ -176,13 +183,13 @@ QList<DesignCase> designCases()
     cases << DesignCase{"two child outputs", [] { return childPair("output", "OUTPUT"); },
                         L{error(1, "Port \"t#u1>y\" and Port \"t#u2>a\" Inout value are all \"output\".")}};
     cases << DesignCase{"child output to child input", [] { return childPair("output", "input"); }, L{}};
-    cases << DesignCase{"top input to a child output gets no direction error",
+    cases << DesignCase{"top input to a child output: no direction error, two drivers",
                         [] {
                             Vymodule *t = makeBlock("t");
                             makeWire(makePort(t, "a", "input"), makePort(makeBlock("u1", t), "y", "output"));
                             return t;
                         },
-                        L{}};
+                        L{error(1, drivers("\"t#u1>y\" and \"t>a\""), oneDriver)}};
     cases << DesignCase{"one child port, two wire names",
                         [] {
                             Vymodule *t = makeBlock("t");
@@ -209,6 +216,113 @@ QList<DesignCase> designCases()
                         },
                         L{error(1, unequal("t>a", "t#u1>a")),
                           error(2, "Port \"t#u2>y\" and Port \"t#u1>b\" Inout value are all \"input\".")}};
+    cases << DesignCase{"three wires chained through inout ports, all named n",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            QList<Vyport *> io;
+                            for (const char *name : {"p1", "p2", "p3", "p4"})
+                                io << makePort(makeBlock(name, t), "io", "inout");
+                            for (int i = 0; i + 1 < io.size(); ++i)
+                                makeWire(io.at(i), io.at(i + 1), "n");
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"a chain of inout ports with one wire named apart",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vyport *a = makePort(makeBlock("p1", t), "io", "inout");
+                            Vyport *b = makePort(makeBlock("p2", t), "io", "inout");
+                            Vyport *c = makePort(makeBlock("p3", t), "io", "inout");
+                            makeWire(a, b, "n");
+                            makeWire(c, b, "m");
+                            return t;
+                        },
+                        L{error(1, "Wire \"m\" and Wire \"n\" connected to a same port, they should have same name.")}};
+    cases << DesignCase{"two child inputs on a net a child output drives",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vyport *a = makePort(makeBlock("u2", t), "a");
+                            makeWire(makePort(makeBlock("u1", t), "y", "output"), a, "n");
+                            makeWire(makePort(makeBlock("u3", t), "a"), a, "n");
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"three drivers on one net, all named",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vyport *a = makePort(makeBlock("u4", t), "a");
+                            makeWire(makePort(makeBlock("u1", t), "y", "output"), a, "n");
+                            makeWire(makePort(makeBlock("u2", t), "y", "Output"), a, "n");
+                            makeWire(makePort(t, "i"), a, "n");
+                            return t;
+                        },
+                        L{error(1, drivers("\"t#u1>y\", \"t#u2>y\" and \"t>i\""), oneDriver)}};
+    cases << DesignCase{"an input straight to an output, a reg output from the Code",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makeWire(makePort(t, "a"), makePort(makeBlock("u1", t), "a"));
+                            makeWire(makePort(t, "b"), makePort(t->findModule("u1"), "b"));
+                            makeWire(makePort(t, "y", "output", "1", "reg"), makePort(makeBlock("u2", t), "a"));
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"inout ports on a driven net are not counted",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vyport *y = makePort(makeBlock("u1", t), "y", "output");
+                            makeWire(y, makePort(makeBlock("u2", t), "io", "inout"), "n");
+                            makeWire(y, makePort(t, "pad", "inout"));
+                            return t;
+                        },
+                        L{}};
+    cases << DesignCase{"a reg output on a net a top input drives",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            Vyport *a = makePort(makeBlock("u1", t), "a");
+                            makeWire(makePort(t, "i"), a);
+                            makeWire(makePort(t, "y", "output", "1", "reg"), a);
+                            return t;
+                        },
+                        L{error(1, "Port \"t>y\" is declared reg, but \"t>i\" drives it: only the Code can drive it.",
+                                "Please make its Datatype wire.")}};
+    cases << DesignCase{"bench: reg ports drive, wire ports observe, whatever their Inout",
+                        [] {
+                            Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+                            tb->setPropertyValue("Code", "initial #1 $finish;");
+                            Vymodule *dut = makeModel("dut", tb, "top");
+                            makeWire(makePort(tb, "a", "input", "1", "reg"), makePort(dut, "a"));
+                            makeWire(makePort(tb, "b", "output", "1", "reg"), makePort(dut, "b"));
+                            makeWire(makePort(dut, "y", "output"), makePort(tb, "y", "input"));
+                            makeWire(makePort(dut, "z", "output"), makePort(tb, "z", "output"));
+                            return tb;
+                        },
+                        L{}};
+    cases << DesignCase{"bench: two reg ports on one net, and no $finish",
+                        [] {
+                            Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+                            Vyport *a = makePort(makeModel("dut", tb, "top"), "a");
+                            makeWire(makePort(tb, "r1", "input", "1", "reg"), a);
+                            makeWire(makePort(tb, "r2", "output", "1", "Reg"), a);
+                            return tb;
+                        },
+                        L{error(1, drivers("\"tb>r1\" and \"tb>r2\""), oneDriver)}};
+    cases << DesignCase{"wire errors stop the driver rules",
+                        [] {
+                            Vymodule *t = widthPair("8", "4");
+                            makeWire(makePort(makeBlock("u2", t), "y", "output", "4"), t->findModule("u1")->findPort("a"));
+                            return t;
+                        },
+                        L{error(1, unequal("t>a", "t#u1>a"))}};
+    cases << DesignCase{"a net named like a port of the top or a block",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makePort(t, "q", "output");
+                            makeWire(makePort(makeBlock("u1", t), "y", "output"), makePort(makeBlock("u2", t), "a"), "q");
+                            makeWire(makePort(makeBlock("u3", t), "y", "output"), makePort(makeBlock("u4", t), "a"), "u1");
+                            return t;
+                        },
+                        L{error(1, "Wire name conflict:t#u1>y~q and t>q.Please modify the name of either."),
+                          error(2, "Wire name conflict:t#u3>y~u1 and t#u1.Please modify the name of either.")}};
     cases << DesignCase{"bench without $finish",
                         [] {
                             Vymodule *tb = makeBlock("tb", nullptr, "testbench");
@@ -434,8 +548,8 @@ void TestRules::emptySceneChecksNothing()
     Tab tab;
     Scene *scene = tab.currentDesign()->graph->scene;
     int count = 0;
-    for (auto family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkTestbench, &Scene::checkFunctions,
-                        &Scene::checkConstraintWires})
+    for (auto family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkDrivers, &Scene::checkTestbench,
+                        &Scene::checkFunctions, &Scene::checkConstraintWires})
         (scene->*family)(nullptr, &count);
     QCOMPARE(count, 0);
 }

@@ -776,17 +776,23 @@ void TestScene::doubleClickSaveFails()
     Vymodule *child = makeBlock("adder", area.top());
     child->setPos(300, 200);
     QSignalSpy console(&area.tab, SIGNAL(send_msg(QString)));
-    area.doubleClick(area.at(child, QPointF(50, 50)));
-
-    QVERIFY(!QFileInfo::exists(missing + "/adder.model"));
-    QCOMPARE(child->name(), QString("adder"));
-    QVERIFY(child->propertyValue("File").isEmpty());
-    QCOMPARE(child->propertyValue("Type"), QString("module"));
-    QCOMPARE(projectDir.path(), missing);
-    bool reported = false;
-    for (const QList<QVariant> &line : qAsConst(console))
-        reported = reported || line.first().toString().contains(missing + "/adder.model");
-    QVERIFY(reported);
+    Design *before = area.design();
+    // Each try reports the error and leaves no tab or design behind.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        area.doubleClick(area.at(child, QPointF(50, 50)));
+        QCOMPARE(area.tab.count(), 1);
+        QCOMPARE(area.tab.designs, QList<Design *>{before});
+        QCOMPARE(area.design(), before);
+        QVERIFY(!QFileInfo::exists(missing + "/adder.model"));
+        QCOMPARE(child->name(), QString("adder"));
+        QVERIFY(child->propertyValue("File").isEmpty());
+        QCOMPARE(child->propertyValue("Type"), QString("module"));
+        QCOMPARE(projectDir.path(), missing);
+        int reported = 0;
+        for (const QList<QVariant> &line : qAsConst(console))
+            reported += line.first().toString().startsWith("Error: Can not save " + missing + "/adder.model") ? 1 : 0;
+        QCOMPARE(reported, attempt);
+    }
 }
 
 void TestScene::doubleClickRefusesName_data()

@@ -261,14 +261,16 @@ void TestVerilogFaults::drawnAsSimulated()
         QVERIFY2(out.contains(line + "\n"), qPrintable(line + " expected in:\n" + out + verilogListing(path("verilog"))));
 }
 
-// Two design files whose drawn blocks of one name differ cannot be
-// compiled together; generation stops before the second is written.
+// Two design files whose drawn blocks of one name differ compile
+// together: the later one is defined and instantiated under a name of its
+// own, after its design. A model named like a drawn block stops the
+// generation.
 void TestVerilogFaults::differentModulesOfOneName()
 {
     model("inc", "", "8", "assign y = a + 1;");
     Vymodule *other = makeBlock("other");
     Vymodule *d2 = makeBlock("module1", other);
-    makePort(d2, "i", "input", "4");
+    makeWire(makePort(other, "b", "input", "4"), makePort(d2, "i", "input", "4"));
     save(other, "other.model");
 
     Vymodule *top = makeBlock("top");
@@ -281,13 +283,20 @@ void TestVerilogFaults::differentModulesOfOneName()
     Verilog v;
     QStringList messages;
     connect(&v, &Verilog::send, this, [&](const QString &m) { messages << m; });
-    QVERIFY(!v.generateFile("Current/top.model"));
+    QVERIFY(v.generateFile("Current/top.model"));
     const QString dir = QFileInfo(project->path()).canonicalFilePath();
     QCOMPARE(messages, (QStringList{"Generating " + project->path() + "/verilog/top.v...",
-                                    "Error: block module1 in " + dir + "/other.model defines module module1 "
-                                    "differently from " + dir + "/top.model, please give one of them another name."}));
-    QVERIFY(!QFileInfo::exists(path("verilog/other.v")));
-    QVERIFY(!QFileInfo::exists(path("verilog/inc.v")));
+                                    "Generating " + project->path() + "/verilog/other.v...",
+                                    "Generating " + project->path() + "/verilog/inc.v..."}));
+    QFile file(path("verilog/other.v"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.startsWith("module other_module1(i);\n") && text.contains("\tother_module1 module1(") &&
+                 !text.contains("module module1("),
+             qPrintable(text));
+    int code = -1;
+    const QString log = compileFolder(path("verilog"), path("top.vvp"), &code, {"-Wall"});
+    QVERIFY2(code == 0 && drawingWarnings(log).isEmpty(), qPrintable(log + verilogListing(path("verilog"))));
 
     // A model named like a drawn block of the design is the same clash.
     model("module1", "", "8", "assign y = a;");

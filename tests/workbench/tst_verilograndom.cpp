@@ -5,14 +5,19 @@
 #include "designbuilder.h"
 #include "designdocument.h"
 #include "globals.h"
+#include "graph.h"
 #include "icarus.h"
+#include "scene.h"
 #include "verilog.h"
 
-// Random designs drawn through the item API, one to four levels deep:
-// library models with parameters and Code, placed with and without their
-// own values, drawn blocks, buses of 1 to 64 bits, fan-out, top-to-child
-// and child-to-child nets drawn in random order. Every one must compile
-// with iverilog -Wall and simulate to what the drawing implies.
+// Random designs, one to four levels deep: library models with parameters
+// and Code, placed with and without their own values, drawn blocks of the
+// default name, buses of 1 to 64 bits, fan-out, top-to-child and
+// child-to-child nets drawn in random order with the canvas's own connect
+// operation. Some get a wire that joins two driven nets. Each file goes
+// through the design-rule check first: the check refuses exactly the
+// designs with such a wire, and every other one must compile with
+// iverilog -Wall and simulate to what the drawing implies.
 class TestVerilogRandom : public QObject
 {
     Q_OBJECT
@@ -47,6 +52,7 @@ struct PortSpec {
     QString name;
     bool output = false;
     QString size; // as the model's Datasize reads
+    bool undriven = false; // an output that only a drawn block's output feeds
 };
 
 struct Model;
@@ -66,6 +72,7 @@ struct Model {
     QMap<QString, int> addend; // leaf: per output, y = sum of inputs + addend + K
     QList<PortSpec> ports;
     QList<Instance> instances;
+    bool faulty = false; // it, or a model below it, has a net with two drivers
     // Signal sources of a design: a key per input, child output ("u1.y")
     // and Code output; each child input and top output reads one key.
     QMap<QString, QString> reads;          // "u1.a" or "out0" -> key
@@ -144,10 +151,12 @@ public:
 
     // Saves every file; returns the stimulus lines and the outputs with the
     // text each must show.
-    bool make(QString *stimulus, QList<QPair<QString, QString>> *expected)
+    bool make(QString *stimulus, QList<QPair<QString, QString>> *expected, bool *faulty)
     {
         Model *dut = model(1 + int(random.bounded(4)));
+        *faulty = dut->faulty;
         Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+        Graph *canvas = drawOn(tb);
         Vymodule *u = makeModel("dut", tb, dut->name, "Current/" + dut->name + ".model");
         QMap<QString, Value> inputs;
         QString display;
@@ -157,10 +166,10 @@ public:
                                     p.output ? "wire" : "reg");
             Vyport *theirs = makePort(u, p.name, p.output ? "output" : "input", p.size);
             if (p.output) {
-                makeWire(theirs, mine);
+                connect(canvas, theirs, mine);
                 display += "\t$display(\"" + p.name + "=%b\", " + p.name + ");\n";
             } else {
-                makeWire(mine, theirs);
+                connect(canvas, mine, theirs);
                 const quint64 bits = random.generate64() & mask(w);
                 inputs.insert(p.name, Value{bits, w, 'v'});
                 *stimulus += "\t" + p.name + " = " + QString::number(w) + "'h" + QString::number(bits, 16) + ";\n";
@@ -170,21 +179,52 @@ public:
         const QMap<QString, Value> out = evaluate(dut, dut->defaults, inputs);
         for (auto it = out.cbegin(); it != out.cend(); ++it)
             expected->append({it.key(), it.value().text()});
-        return save(tb, "tb.test");
+        return save(canvas, "tb.test");
     }
 
-    ~DesignMaker() { qDeleteAll(models); }
+    ~DesignMaker()
+    {
+        qDeleteAll(canvases);
+        qDeleteAll(models);
+    }
+
+    // The first error of each file the check refused, after the file name.
+    QStringList refusals;
 
 private:
     bool chance(double p) { return random.generateDouble() < p; }
     int between(int low, int high) { return low + int(random.bounded(high - low + 1)); }
 
-    bool save(Vymodule *top, const QString &file)
+    // The canvas a design is drawn on; its scene holds the top block.
+    Graph *drawOn(Vymodule *top)
     {
-        DesignDocument doc(top);
-        const bool ok = doc.save(folder + "/" + file);
-        delete top;
-        return ok;
+        canvases << new Graph(top, &area);
+        return canvases.last();
+    }
+
+    // A wire as the Connect tool draws it; two ports of the top block, which
+    // the tool cannot join, as a design file may hold them.
+    void connect(Graph *canvas, Vyport *from, Vyport *to)
+    {
+        if (from->block() == to->block())
+            makeWire(from, to);
+        else
+            canvas->scene->connectPorts(from, to);
+    }
+
+    // Checks the design, then writes its file.
+    bool save(Graph *canvas, const QString &file)
+    {
+        QStringList errors;
+        QObject::connect(canvas->scene, &Scene::send, [&errors](const QString &text, int level, const QString &) {
+            if (level > 0)
+                errors << text;
+        });
+        if (canvas->check() > 0)
+            refusals << file + ": " + errors.value(0);
+        QObject::disconnect(canvas->scene, &Scene::send, nullptr, nullptr);
+        DesignDocument doc(canvas->scene->topModule);
+        return doc.save(folder + "/" + file);
     }
 
     // A model of the depth, sometimes one made before.
@@ -227,6 +267,7 @@ private:
             params = QString("K=%1").arg(k);
         }
         Vymodule *top = makeBlock(m->name);
+        Graph *canvas = drawOn(top);
         top->setPropertyValue("Parameters", params);
         const int ins = between(1, 3), outs = between(1, 2);
         QStringList sum;
@@ -244,7 +285,7 @@ private:
         for (const PortSpec &p : qAsConst(m->ports))
             makePort(top, p.name, p.output ? "output" : "input", p.size);
         top->setPropertyValue("Code", code.join('\n'));
-        save(top, m->name + ".model");
+        save(canvas, m->name + ".model");
         return m;
     }
 
@@ -288,6 +329,7 @@ private:
         m->leaf = false;
         m->depth = depth;
         Vymodule *top = makeBlock(m->name);
+        Graph *canvas = drawOn(top);
         QList<Signal> sources;
         int inputs = 0, outputs = 0;
         auto newInput = [&](int width) {
@@ -298,7 +340,7 @@ private:
         };
         auto newOutput = [&](int s) {
             const QString name = "out" + QString::number(outputs++);
-            m->ports << PortSpec{name, true, QString::number(sources.at(s).width)};
+            m->ports << PortSpec{name, true, QString::number(sources.at(s).width), sources.at(s).undriven};
             m->reads.insert(name, sources.at(s).key);
             sources[s].sinks << makePort(top, name, "output", QString::number(sources.at(s).width));
         };
@@ -332,25 +374,31 @@ private:
             Model *child = model(c == 0 ? depth - 1 : between(1, depth - 1));
             Instance inst{child, "u" + QString::number(c + 1), {}};
             const QString params = instanceValues(child, &inst.values);
+            m->faulty = m->faulty || child->faulty;
             Vymodule *u = makeModel(inst.name, top, child->name, "Current/" + child->name + ".model");
             u->setPropertyValue("Parameters", params);
             QMap<QString, int> resolved = child->defaults;
             for (auto it = inst.values.cbegin(); it != inst.values.cend(); ++it)
                 resolved.insert(it.key(), it.value());
+            // The child's inputs read signals from before it: none of its
+            // own outputs, whatever the order of its ports.
+            QList<Signal> made;
             for (const PortSpec &p : qAsConst(child->ports)) {
                 Vyport *port = makePort(u, p.name, p.output ? "output" : "input", p.size);
                 const int width = widthOf(p.size, resolved);
                 if (p.output)
-                    sources << Signal{inst.name + "." + p.name, width, port, {}, false};
+                    made << Signal{inst.name + "." + p.name, width, port, {}, p.undriven};
                 else
                     feed(port, inst.name + "." + p.name, width);
             }
+            sources << made;
             m->instances << inst;
         }
         if (chance(0.3)) {
-            // The default name of a drawn block, the same in every design.
+            // The default name of a drawn block, the same in every design;
+            // the blocks are drawn alike or not.
             Vymodule *d = makeBlock("module1", top);
-            d->setPropertyValue("Parameters", "W = 2 * 2");
+            d->setPropertyValue("Parameters", chance(0.5) ? "W = 2 * 2" : "W = 4");
             m->instances << Instance{nullptr, "module1", {}};
             feed(makePort(d, "i", "input", "W-1:0"), "module1.i", 4);
             sources << Signal{"module1.o", 4, makePort(d, "o", "output", "W-1:0"), {}, true};
@@ -383,9 +431,10 @@ private:
             QList<Vyport *> sinks = s.sinks;
             std::shuffle(sinks.begin(), sinks.end(), random);
             for (Vyport *sink : qAsConst(sinks)) {
+                // The Connect tool joins no two ports of one block.
                 QList<Vyport *> near;
                 for (Vyport *p : qAsConst(members)) {
-                    if (p->block() != top || sink->block() != top)
+                    if (p->block() != sink->block())
                         near << p;
                 }
                 if (near.isEmpty())
@@ -397,15 +446,51 @@ private:
         }
         std::shuffle(wires.begin(), wires.end(), random);
         for (const auto &w : qAsConst(wires))
-            makeWire(w.first, w.second);
+            connect(canvas, w.first, w.second);
+
+        // Now and then a wire from a child output to a top input, or to a
+        // child input of a net that a child output or a top input drives:
+        // two drivers on one net. (A net the Code drives through an output
+        // is left out: only its Code knows that it drives the output.)
+        if (chance(0.1)) {
+            QList<int> outputs;
+            QList<QPair<int, Vyport *>> targets;
+            for (int s = 0; s < sources.size(); ++s) {
+                const Signal &signal = sources.at(s);
+                const bool child = signal.driver->block() != top;
+                if (child)
+                    outputs << s;
+                if (!child && !signal.key.startsWith("in"))
+                    continue;
+                if (!child)
+                    targets << qMakePair(s, signal.driver);
+                for (Vyport *sink : signal.sinks) {
+                    if (sink->block() != top)
+                        targets << qMakePair(s, sink);
+                }
+            }
+            const int from = outputs.isEmpty() ? -1 : outputs.at(int(random.bounded(outputs.size())));
+            QList<Vyport *> ends;
+            for (const auto &t : qAsConst(targets)) {
+                if (t.first != from && sources.at(t.first).width == sources.at(from).width &&
+                    t.second->block() != sources.at(from).driver->block())
+                    ends << t.second;
+            }
+            if (from >= 0 && !ends.isEmpty()) {
+                connect(canvas, sources.at(from).driver, ends.at(int(random.bounded(ends.size()))));
+                m->faulty = true;
+            }
+        }
         top->setPropertyValue("Code", code.join('\n'));
-        save(top, m->name + ".model");
+        save(canvas, m->name + ".model");
         return m;
     }
 
     QRandomGenerator random;
     QString folder;
     QList<Model *> models;
+    QObject area; // the scenes' parent, as the document area is
+    QList<Graph *> canvases;
 };
 
 } // namespace
@@ -435,7 +520,8 @@ void TestVerilogRandom::randomDesigns()
 {
     QFETCH(quint32, first);
     QFETCH(int, designs);
-    int compiled = 0, simulated = 0;
+    int refused = 0, compiled = 0, simulated = 0;
+    QMap<QString, int> reasons;
     QString firstFailure;
     for (int n = 0; n < designs; ++n) {
         const quint32 seed = first + quint32(n);
@@ -447,7 +533,23 @@ void TestVerilogRandom::randomDesigns()
         QString stimulus;
         QList<QPair<QString, QString>> expected;
         DesignMaker maker(seed, project.path());
-        QVERIFY(maker.make(&stimulus, &expected));
+        bool faulty = false;
+        QVERIFY(maker.make(&stimulus, &expected, &faulty));
+        if (!maker.refusals.isEmpty() || faulty) {
+            ++refused;
+            for (const QString &why : qAsConst(maker.refusals))
+                reasons[why.section(": ", 1).replace(QRegularExpression("\"[^\"]*\""), "\"...\"")] += 1;
+            const bool drivers = !maker.refusals.isEmpty() &&
+                                 std::all_of(maker.refusals.begin(), maker.refusals.end(), [](const QString &why) {
+                                     return why.contains(" drive one net, which can have only one driver.");
+                                 });
+            if (firstFailure.isEmpty() && (!faulty || !drivers))
+                firstFailure = QString("seed %1: %2, refused for: %3")
+                                   .arg(seed)
+                                   .arg(faulty ? "two drivers drawn" : "drawn sound")
+                                   .arg(maker.refusals.join(" | "));
+            continue;
+        }
 
         Verilog v;
         v.generateFile("Current/tb.test");
@@ -478,12 +580,21 @@ void TestVerilogRandom::randomDesigns()
         ++simulated;
     }
     libraryMap.clear();
-    qInfo().noquote() << QString("%1 random designs: %2 compile (%3%), %4 of those simulate as drawn")
+    QStringList why;
+    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+        why << QString("%1 x %2").arg(it.value()).arg(it.key());
+    const int passed = designs - refused;
+    qInfo().noquote() << QString("%1 random designs: %2 refused by the check (%3%; %4), %5 of the %6 that pass "
+                                 "compile (%7%), %8 of those simulate as drawn")
                              .arg(designs)
+                             .arg(refused)
+                             .arg(designs ? 100.0 * refused / designs : 0, 0, 'f', 1)
+                             .arg(why.isEmpty() ? QString("no errors") : why.join(", "))
                              .arg(compiled)
-                             .arg(designs ? 100.0 * compiled / designs : 0, 0, 'f', 1)
+                             .arg(passed)
+                             .arg(passed ? 100.0 * compiled / passed : 0, 0, 'f', 1)
                              .arg(simulated);
-    QVERIFY2(compiled == designs && simulated == designs, qPrintable(firstFailure));
+    QVERIFY2(firstFailure.isEmpty() && compiled == passed && simulated == passed, qPrintable(firstFailure));
 }
 
 QTEST_MAIN(TestVerilogRandom)

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void comment();
     void width_data();
     void width();
+    void numericDatasize_data();
+    void numericDatasize();
     void keyword_data();
     void keyword();
     void moduleParameters_data();
@@ -175,6 +177,34 @@ void TestVerilogText::width()
     Verilog v;
     QCOMPARE(section([&](QTextStream &out) { v.declaration(out, "wire", datasize, "n"); }),
              "\twire " + width + "n;\n");
+}
+
+void TestVerilogText::numericDatasize_data()
+{
+    QTest::addColumn<QString>("datasize");
+    QTest::addColumn<QString>("parameters");
+    QTest::addColumn<QString>("numeric");
+    QTest::newRow("range of a parameter") << "W-1:0" << "W=4;" << "3:0";
+    QTest::newRow("a count of bits") << "W" << "W = 8" << "8";
+    QTest::newRow("parameters given by others") << "D*2-1:0" << "W=4;D=W+1;" << "9:0";
+    QTest::newRow("powers, shifts, parentheses") << "(1<<A)-1:2**B-4" << "A=3;B=2" << "7:0";
+    QTest::newRow("$clog2") << "$clog2(N)-1:0" << "N=9;" << "3:0";
+    QTest::newRow("numbers stay as they are") << "7:0" << "W=4;" << "7:0";
+    QTest::newRow("unknown name stays") << "W-1:0" << "K=2;" << "W-1:0";
+    QTest::newRow("a cycle stays") << "W-1:0" << "W=D;D=W;" << "W-1:0";
+    QTest::newRow("division by zero stays") << "W/Z:0" << "W=4;Z=0" << "W/Z:0";
+    QTest::newRow("not an expression stays") << "W-:0" << "W=4;" << "W-:0";
+    QTest::newRow("too large to be a width stays") << "W**70:0" << "W=9" << "W**70:0";
+    QTest::newRow("a shift too far stays") << "(1<<W)-1:0" << "W=64" << "(1<<W)-1:0";
+}
+
+// A bench that copies the ports of a module declares its widths in numbers.
+void TestVerilogText::numericDatasize()
+{
+    QFETCH(QString, datasize);
+    QFETCH(QString, parameters);
+    QFETCH(QString, numeric);
+    QCOMPARE(Verilog::numericDatasize(datasize, parameters), numeric);
 }
 
 void TestVerilogText::keyword_data()
