@@ -377,17 +377,8 @@ bool Tab::saveAs(const QString &name)
     const QString oldName = top->name();
     const QString oldFile = top->propertyValue(QStringLiteral("File"));
     const QString oldPath = design->filePath;
-    // Wires drawn from a top port were named after the old Name.
-    QList<QPair<Vywire *, QString>> renamed;
-    for (Vywire *wire : qAsConst(top->wires)) {
-        for (Vyport *end : {wire->fromPort, wire->toPort}) {
-            if (end && end->block() == top && wire->name() == oldName + QLatin1Char('_') + end->name()) {
-                renamed.append({wire, wire->name()});
-                wire->setPropertyValueAt(Vywire::NameRow, base + QLatin1Char('_') + end->name());
-                break;
-            }
-        }
-    }
+    // Wires named after the old Name follow the new one, and back again
+    // when the file cannot be written (the scene renames them).
     top->setName(base);
     top->setPropertyValue(QStringLiteral("File"), currentFile(base, kind.suffix));
     design->filePath = path;
@@ -395,8 +386,6 @@ bool Tab::saveAs(const QString &name)
         top->setName(oldName);
         top->setPropertyValue(QStringLiteral("File"), oldFile);
         design->filePath = oldPath;
-        for (const QPair<Vywire *, QString> &wire : qAsConst(renamed))
-            wire.first->setPropertyValueAt(Vywire::NameRow, wire.second);
         return false;
     }
     setTabText(currentIndex(), base);

@@ -210,6 +210,12 @@ void TestDesignCommands::wiredBeforeFirstSave()
     QCOMPARE(top->wires.size(), 4);
     QCOMPARE(top->wires.at(0)->name(), QString("draft[*]_a"));
 
+    // A Save As that cannot write leaves the wires named as they were.
+    tab.saveAnswer = root + "/no such folder/adder";
+    QVERIFY(!tab.saveAs(QString()));
+    QCOMPARE(top->wires.at(0)->name(), QString("draft[*]_a"));
+    QCOMPARE(top->wires.at(1)->name(), QString("draft[*]_a"));
+
     tab.saveAnswer = root + "/adder";
     QVERIFY(tab.saveAs(QString()));
     Verilog verilog;
