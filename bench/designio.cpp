@@ -9,6 +9,7 @@
 // Prints the median of each phase over the runs, and whether the file read
 // back saves to the same text with every wire in place.
 
+#include "benchtools.h"
 #include "designdocument.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -59,18 +59,11 @@ QByteArray fileText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenByDefault();
     QApplication app(argc, argv);
     const int blocks = argc > 1 ? qMax(2, atoi(argv[1])) : 1000;
     const int runs = argc > 2 ? qMax(1, atoi(argv[2])) : 5;

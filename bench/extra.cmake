@@ -16,8 +16,10 @@ if(VYREX_FUZZ)
     endif()
 endif()
 
-# Opening and showing a design reaches the document area and its canvas.
+# Opening and showing a design reaches the document area and its canvas;
+# the nested design is the one the tests open (tests/nesteddesign.h).
 target_link_libraries(nesting PRIVATE vyworkbench)
+target_include_directories(nesting PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 # The many-ports benchmark drives the main window.
 if(TARGET manyports)
     target_link_libraries(manyports PRIVATE vyapp vyicons)

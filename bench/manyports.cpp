@@ -16,6 +16,7 @@
 // Prints the median of each over RUNS runs. Runs in a settings and data
 // folder of its own.
 
+#include "benchtools.h"
 #include "design.h"
 #include "designdocument.h"
 #include "globals.h"
@@ -39,18 +40,11 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // Seconds one call takes, the events it leaves behind included.
 double timed(const std::function<void()> &work)
@@ -112,8 +106,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("VYREX_DATA_DIR", home.filePath(QStringLiteral("data")).toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenByDefault();
     QApplication app(argc, argv);
     vyInitIcons();
     const int ports = argc > 1 ? qMax(2, atoi(argv[1])) : 10000;

@@ -6,8 +6,10 @@
 //
 // Prints the median of each phase over the runs.
 
+#include "benchtools.h"
 #include "design.h"
 #include "graph.h"
+#include "nesteddesign.h"
 #include "tab.h"
 
 #include <QApplication>
@@ -16,46 +18,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// Each block 20 units smaller than its parent, 10 in from its top-left
-// corner; the innermost one carries a port so that the chain ends in
-// something drawn.
-QByteArray nestedDesign(int levels)
-{
-    QByteArray text = "<!DOCTYPE Vyrex>\n";
-    for (int i = 0; i < levels; ++i) {
-        const int size = 20 * (levels - i) + 100;
-        text += QStringLiteral("<Module Name=\"b%1\" Type=\"module\" Class=\"module\" Width=\"%2\" Height=\"%2\" X=\"%3\" "
-                               "Y=\"%3\" Color=\"#d3d3d3\" Parent=\"%4\">\n")
-                    .arg(i)
-                    .arg(size)
-                    .arg(i ? 10 : 0)
-                    .arg(i ? QStringLiteral("b%1").arg(i - 1) : QStringLiteral("0"))
-                    .toUtf8();
-    }
-    text += "<Port Name=\"p\" Inout=\"input\" Datatype=\"wire\" Datasize=\"1\" Side=\"left\" X=\"0\" Y=\"0.5\"/>\n";
-    for (int i = 0; i < levels; ++i)
-        text += "</Module>\n";
-    return text;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenByDefault();
     QApplication app(argc, argv);
     const int levels = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
     const int runs = argc > 2 ? qMax(1, atoi(argv[2])) : 5;

@@ -10,6 +10,7 @@
 // Run load and view in separate processes: the peak memory (VmHWM) is the
 // process's own. view prints the figures of the window before the open too,
 // so the part of the dump can be told from the part of Qt.
+#include "benchtools.h"
 #include "element.h"
 #include "treewidget.h"
 #include "vcdfile.h"
@@ -159,8 +160,7 @@ int main(int argc, char **argv)
     if (std::strcmp(argv[1], "view") != 0)
         return usage();
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenByDefault();
     QApplication app(argc, argv);
     WaveViewer *viewer = new WaveViewer;
     viewer->resize(1366, 768);

@@ -8,6 +8,7 @@
 // kept from the previous repaint (warm), how long asking the visible rows
 // takes, and how many changes they drew per pixel column.
 // VYREX_SHOTS=FOLDER also saves a picture of the window at each view.
+#include "benchtools.h"
 #include "element.h"
 #include "tablewidget.h"
 #include "treeitem.h"
@@ -78,8 +79,7 @@ void drawnChanges(WaveFormViewer *canvas, double *perColumn, int *rows, double *
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenByDefault();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: viewerpaint FILE [REPEATS]\n");

@@ -8,9 +8,9 @@
 
 #include "designdocument.h"
 #include "designtree.h"
-#include "fifo.h"
 #include "globals.h"
 #include "mousemove.h"
+#include "specialfile.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
@@ -1219,30 +1219,20 @@ void TestDesignDocument::onlyRegularFilesRead()
     QTemporaryDir dir;
     const QString path = dir.filePath("x.model");
     const QByteArray design = "<!DOCTYPE Vyrex>\n<Module Name=\"top\" Width=\"100\" Height=\"100\"/>\n";
-    std::unique_ptr<Fifo> fifo;
-    if (kind == "fifo") {
-        fifo.reset(new Fifo(path));
-        if (!fifo->made)
-            QSKIP("no named pipes here");
-    } else if (kind == "zero") {
-        if (!QFileInfo::exists("/dev/zero"))
-            QSKIP("no /dev/zero here");
-        QVERIFY(QFile::link("/dev/zero", path));
-    } else if (kind == "folder") {
-        QVERIFY(QDir().mkdir(path));
-    } else if (kind == "huge") {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QVERIFY(f.write(design) > 0);
-        QVERIFY(f.resize(DesignDocument::MaximumFileSize + 1));
-    } else if (kind == "large") {
+    std::unique_ptr<SpecialFile> special;
+    if (kind == "large") {
         // A big design file: 12 MB of text inside one Code value.
         QByteArray text = design;
         text.replace("/>", " Code=\"" + QByteArray(12 * 1024 * 1024, 'x') + "\"/>");
         writeBytes(path, text);
-    } else {
+    } else if (kind == "link") {
         writeBytes(dir.filePath("real.model"), design);
         QVERIFY(QFile::link(dir.filePath("real.model"), path));
+    } else {
+        special.reset(new SpecialFile(kind, path, design));
+        if (!special->missing.isEmpty())
+            QSKIP(qPrintable(special->missing));
+        QVERIFY(special->made);
     }
 
     QElapsedTimer timer;

@@ -13,7 +13,6 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBox>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "property.h"
 #include "propertyowner.h"
 #include "scene.h"
+#include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "tab.h"
 #include "textedit.h"
@@ -209,7 +209,7 @@ private:
     QTimer timer;
 };
 
-class TestDesignWindow : public QObject
+class TestDesignWindow : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -230,19 +230,11 @@ private Q_SLOTS:
     void fitsShownView();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Vymain> window;
-    QString startFolder;
-
-    QString path(const QString &name) const { return dir->filePath(name); }
-    Tab *tab() const { return window->tab; }
     Design *current() const { return tab()->currentDesign(); }
     QTableView *table() const { return window->property->findChild<QTableView *>(); }
     QAbstractItemModel *shown() const { return table()->model(); }
     QTabBar *tabBar() const { return tab()->findChild<QTabBar *>(); }
     int tabOf(const QString &file) const;
-    void makeWindow();
-    void showWindow();
     QPoint onCanvas(Design *design, const QGraphicsItem *item, QPointF local) const;
     void selectTop(Design *design);
     void typeParameters(const QString &text);
@@ -253,24 +245,21 @@ private:
 
 void TestDesignWindow::initTestCase()
 {
-    vyInitIcons();
-    startFolder = QDir::currentPath();
+    startProgram();
 }
 
+// The window is made once the test's files are written, so that the
+// library dock lists them from the start.
 void TestDesignWindow::init()
 {
-    dir.reset(new QTemporaryDir);
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
-    projectDir = QDir(dir->path());
+    QVERIFY(enterFolder());
 }
 
 void TestDesignWindow::cleanup()
 {
-    window.reset();
-    QDir::setCurrent(startFolder);
+    // Writable again, so that the folder can be removed.
     QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    dir.reset();
+    leaveFolder();
 }
 
 int TestDesignWindow::tabOf(const QString &file) const
@@ -280,22 +269,6 @@ int TestDesignWindow::tabOf(const QString &file) const
             return i;
     }
     return -1;
-}
-
-// Made once the test's files are written, so that the library dock lists
-// them from the start.
-void TestDesignWindow::makeWindow()
-{
-    window.reset(new Vymain);
-    window->resize(1366, 768);
-}
-
-void TestDesignWindow::showWindow()
-{
-    if (!window)
-        makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 QPoint TestDesignWindow::onCanvas(Design *design, const QGraphicsItem *item, QPointF local) const
@@ -552,7 +525,7 @@ void TestDesignWindow::closes()
         QVERIFY2(question.contains(hasFile ? file : QString("module1")), qPrintable(question));
     }
     if (kind == "changed gone")
-        QVERIFY(window->output->textEdit()->toPlainText().contains("Can not save " + file));
+        QVERIFY(console().contains("Can not save " + file));
 
     // Closed or kept as asked, the design whole when kept.
     const bool open = tab()->designs.contains(design);
@@ -743,8 +716,7 @@ void TestDesignWindow::linkedFolder()
         menuAction(window.get(), "Saveas")->trigger();
         QCOMPARE(answers.left(), QStringList());
     }
-    QVERIFY2(window->output->textEdit()->toPlainText().contains("is open in another tab"),
-             qPrintable(window->output->textEdit()->toPlainText()));
+    QVERIFY2(console().contains("is open in another tab"), qPrintable(console()));
     QVERIFY(other->filePath.isEmpty());
     QVERIFY(stampOf(path("real/x.model")) == before);
 }

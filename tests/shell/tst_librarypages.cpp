@@ -6,25 +6,14 @@
 #include <QtTest>
 #include <QAbstractButton>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QToolBox>
-#include <memory>
 
-#include "design.h"
-#include "globals.h"
-#include "graph.h"
-#include "output.h"
 #include "platform.h"
-#include "scene.h"
+#include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "shell/useranswers.h"
-#include "tab.h"
-#include "textedit.h"
 #include "toolbox.h"
 #include "tools.h"
-#include "vyicons.h"
-#include "vymain.h"
-#include "vymodule.h"
 
 namespace {
 
@@ -38,7 +27,7 @@ QString hint(const QString &reference, const QString &page)
 
 } // namespace
 
-class TestLibraryPages : public QObject
+class TestLibraryPages : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -58,19 +47,12 @@ private:
     // A right click on a page's title, the menu and what it brings answered.
     void rightClickTitle(const QString &title, UserAnswers &answers);
     void addPage(const QString &name, const QString &folder);
-    QString console() const { return window->output->textEdit()->toPlainText(); }
     void waitForProcess(const QString &file);
-    Tab *tab() const { return window->tab; }
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Vymain> window;
-    QString startFolder;
 };
 
 void TestLibraryPages::initTestCase()
 {
-    vyInitIcons();
-    startFolder = QDir::currentPath();
+    startProgram();
     if (QStandardPaths::findExecutable("iverilog").isEmpty() || QStandardPaths::findExecutable("vvp").isEmpty())
         QFAIL("iverilog and vvp are needed");
 }
@@ -78,25 +60,20 @@ void TestLibraryPages::initTestCase()
 void TestLibraryPages::init()
 {
     Platform::setLibraryPages({});
-    dir.reset(new QTemporaryDir);
-    QVERIFY(dir->isValid());
+    QVERIFY(enterFolder());
     QVERIFY(QDir(dir->path()).mkpath("demo/lib"));
     for (const char *file : {"top.model", "top_test.test", "lib/adder.model", "lib/counter.model", "lib/mux2.model"}) {
         const QString to = dir->filePath(QString("demo/") + file);
         QVERIFY(QFile::copy(examples + "/" + file, to));
         QVERIFY(QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner));
     }
-    QVERIFY(QDir::setCurrent(dir->path()));
-    projectDir = QDir(dir->path());
 }
 
 void TestLibraryPages::cleanup()
 {
-    window.reset();
+    leaveFolder();
     libraryMap.clear();
     Platform::setLibraryPages({});
-    QDir::setCurrent(startFolder);
-    dir.reset();
 }
 
 // A window as main makes it; the one before it goes first, as at a restart.
@@ -105,10 +82,7 @@ void TestLibraryPages::start()
     window.reset();
     libraryMap.clear();
     projectDir = QDir(dir->path());
-    window.reset(new Vymain);
-    window->resize(1366, 768);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    showWindow(Until::Active);
 }
 
 QStringList TestLibraryPages::titles() const

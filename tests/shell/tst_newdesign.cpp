@@ -4,26 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <memory>
 
-#include "design.h"
-#include "globals.h"
-#include "graph.h"
 #include "newdialog.h"
-#include "output.h"
 #include "platform.h"
-#include "scene.h"
+#include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "shell/useranswers.h"
-#include "tab.h"
-#include "textedit.h"
-#include "vyicons.h"
-#include "vymain.h"
-#include "vymodule.h"
 #include "vyport.h"
 
-class TestNewDesign : public QObject
+class TestNewDesign : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -36,41 +25,24 @@ private Q_SLOTS:
     void manyPorts();
 
 private:
-    Tab *tab() const { return window->tab; }
-    Graph *view() const { return tab()->currentDesign()->graph; }
-    Vymodule *top() const { return view()->scene->topModule; }
-    QString console() const { return window->output->textEdit()->toPlainText(); }
     QPoint inTop(QPointF local) const { return view()->mapFromScene(top()->mapToScene(local)); }
-
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Vymain> window;
-    QString startFolder;
 };
 
 void TestNewDesign::initTestCase()
 {
-    vyInitIcons();
-    startFolder = QDir::currentPath();
+    startProgram();
 }
 
 void TestNewDesign::init()
 {
-    dir.reset(new QTemporaryDir);
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
-    projectDir = QDir(dir->path());
-    window.reset(new Vymain);
-    window->resize(1366, 768);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QVERIFY(enterFolder());
+    showWindow(Until::Active);
 }
 
 void TestNewDesign::cleanup()
 {
-    window.reset();
+    leaveFolder();
     libraryMap.clear();
-    QDir::setCurrent(startFolder);
-    dir.reset();
 }
 
 // The start-up design is "module1": blocks drawn with the Module tool take

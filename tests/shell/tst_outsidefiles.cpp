@@ -4,23 +4,13 @@
 #include <QtTest>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <memory>
 
-#include "design.h"
 #include "designdocument.h"
-#include "fifo.h"
-#include "globals.h"
-#include "graph.h"
-#include "output.h"
-#include "scene.h"
-#include "tab.h"
-#include "textedit.h"
+#include "nesteddesign.h"
+#include "shell/mainwindowfixture.h"
+#include "specialfile.h"
 #include "toolbox.h"
 #include "tools.h"
-#include "vyicons.h"
-#include "vymain.h"
-#include "vymodule.h"
 #include "vyport.h"
 #include "workbench/designbuilder.h"
 
@@ -46,29 +36,9 @@ bool writeModel(const QString &path, const QString &name, const QStringList &por
     return DesignDocument(&model).save(path);
 }
 
-// Drawn blocks one inside the other, levels deep, each 20 smaller than its
-// parent; the innermost holds a port.
-QByteArray nestedDesign(int levels)
-{
-    QByteArray text = "<!DOCTYPE Vyrex>\n";
-    for (int i = 0; i < levels; ++i) {
-        const int size = 20 * (levels - i) + 100;
-        text += QStringLiteral("<Module Name=\"b%1\" Type=\"module\" Class=\"module\" Width=\"%2\" Height=\"%2\" "
-                               "X=\"%3\" Y=\"%3\" Color=\"#d3d3d3\">\n")
-                    .arg(i)
-                    .arg(size)
-                    .arg(i ? 10 : 0)
-                    .toUtf8();
-    }
-    text += "<Port Name=\"p\" Inout=\"input\" Datatype=\"wire\" Datasize=\"1\" Side=\"left\" X=\"0\" Y=\"0.5\"/>\n";
-    for (int i = 0; i < levels; ++i)
-        text += "</Module>\n";
-    return text;
-}
-
 } // namespace
 
-class TestOutsideFiles : public QObject
+class TestOutsideFiles : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -85,19 +55,10 @@ private Q_SLOTS:
     void deepDesigns();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Vymain> window;
     QString project;
     QString outside;
-    QString startFolder;
 
-    Tab *tab() const { return window->tab; }
-    Graph *view() const { return tab()->currentDesign()->graph; }
-    Vymodule *top() const { return view()->scene->topModule; }
-    QString console() const { return window->output->textEdit()->toPlainText(); }
     QStringList portsOf(const Vymodule *block) const;
-    // The main window, started on the project folder.
-    void start();
     // The file names a library page lists.
     QStringList listed(const QString &library) const;
     // Opens the design top (File Current/top.model) whose one child block
@@ -111,30 +72,17 @@ private:
 
 void TestOutsideFiles::initTestCase()
 {
-    vyInitIcons();
-    startFolder = QDir::currentPath();
+    startProgram();
 }
 
 void TestOutsideFiles::init()
 {
-    dir.reset(new QTemporaryDir);
-    QVERIFY(dir->isValid());
+    QVERIFY(enterFolder("project"));
     project = dir->filePath("project");
     outside = dir->filePath("outside");
-    QVERIFY(QDir().mkpath(project));
-    QVERIFY(QDir::setCurrent(project));
-    projectDir = QDir(project);
     // Read, a model of this name would give the placed block a third port.
     QVERIFY(writeModel(outside + "/evil.model", "evil", {"a", "evil", "y"}));
     QVERIFY(writeModel(project + "/good.model", "good", {"a", "good", "y"}));
-}
-
-void TestOutsideFiles::start()
-{
-    window.reset(new Vymain);
-    window->resize(1366, 768);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
 QStringList TestOutsideFiles::listed(const QString &library) const
@@ -150,9 +98,7 @@ QStringList TestOutsideFiles::listed(const QString &library) const
 
 void TestOutsideFiles::cleanup()
 {
-    window.reset();
-    QDir::setCurrent(startFolder);
-    dir.reset();
+    leaveFolder();
 }
 
 QStringList TestOutsideFiles::portsOf(const Vymodule *block) const
@@ -238,7 +184,7 @@ void TestOutsideFiles::references()
         QVERIFY(QFile::link(outside, project + "/lib"));
     else if (!link.isEmpty())
         QVERIFY(QFile::link(outside + "/" + link, project + "/" + link));
-    start();
+    showWindow();
     openDesignReferring(reference);
     // Nor does the library page of the folder list what a link leads to.
     QCOMPARE(listed("Current"), (QStringList{"good.model", "top.model"}));
@@ -307,28 +253,17 @@ void TestOutsideFiles::specialFiles()
     QFETCH(QString, reason);
     QFETCH(bool, outside);
     const QString path = project + "/special.model";
-    std::unique_ptr<Fifo> fifo;
-    if (kind == "fifo") {
-        fifo.reset(new Fifo(path));
-        if (!fifo->made)
-            QSKIP("no named pipes here");
-    } else if (kind == "zero") {
-        if (!QFileInfo::exists("/dev/zero"))
-            QSKIP("no /dev/zero here");
-        QVERIFY(QFile::link("/dev/zero", path));
-    } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write("<!DOCTYPE Vyrex>\n<Module Name=\"special\" Type=\"model\"/>\n") > 0);
-        QVERIFY(file.resize(DesignDocument::MaximumFileSize + 1));
-    }
+    const SpecialFile special(kind, path, "<!DOCTYPE Vyrex>\n<Module Name=\"special\" Type=\"model\"/>\n");
+    if (!special.missing.isEmpty())
+        QSKIP(qPrintable(special.missing));
+    QVERIFY(special.made);
     const QString refused = "Failed to open file " + path + ": " + reason;
     const QString leaves = "Current/special.model lies outside its library folder";
 
     QElapsedTimer timer;
     timer.start();
     // The window's "Current" page loads the folder that holds the file.
-    start();
+    showWindow();
     openDesignReferring("Current/special.model");
     QCOMPARE(listed("Current"), (QStringList{"good.model", "top.model"}));
 
@@ -371,7 +306,7 @@ void TestOutsideFiles::deepDesigns()
     QFETCH(int, levels);
     const QString path = project + "/deep.model";
     QVERIFY(writeBytes(path, nestedDesign(levels)));
-    start();
+    showWindow();
 
     QElapsedTimer timer;
     timer.start();

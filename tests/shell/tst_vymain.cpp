@@ -13,7 +13,6 @@
 #include <QStandardItemModel>
 #include <QSystemTrayIcon>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBox>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "codeeditor.h"
 #include "design.h"
 #include "globals.h"
+#include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "graph.h"
 #include "output.h"
@@ -44,11 +44,6 @@ bool copyFile(const QString &from, const QString &to)
 {
     QFile::remove(to);
     return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-QString consoleText(Vymain *w)
-{
-    return w->output->textEdit()->toPlainText();
 }
 
 Vymodule *topOf(Design *design)
@@ -90,7 +85,7 @@ private:
     QTimer timer;
 };
 
-class TestVymain : public QObject
+class TestVymain : public QObject, public MainWindowFixture
 {
     Q_OBJECT
 
@@ -116,11 +111,6 @@ private Q_SLOTS:
     void hiddenDocks();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Vymain> window;
-    QString startFolder;
-
-    QString path(const QString &name) const { return dir->filePath(name); }
     // A path under a regular file: no save there succeeds, not even as root.
     QString unwritable(const QString &name) const
     {
@@ -137,26 +127,19 @@ private:
 
 void TestVymain::initTestCase()
 {
-    vyInitIcons();
-    startFolder = QDir::currentPath();
+    startProgram();
     QVERIFY(QFileInfo(examples + "/lib/adder.model").isFile());
 }
 
 void TestVymain::init()
 {
-    dir.reset(new QTemporaryDir);
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
-    projectDir = QDir(dir->path());
-    window.reset(new Vymain);
-    window->resize(1366, 768);
+    QVERIFY(enterFolder());
+    makeWindow();
 }
 
 void TestVymain::cleanup()
 {
-    window.reset();
-    QDir::setCurrent(startFolder);
-    dir.reset();
+    leaveFolder();
 }
 
 void TestVymain::frame()
@@ -206,7 +189,7 @@ void TestVymain::connections()
     QVERIFY(!table->model());
 
     Q_EMIT w->tab->send_msg("a line for the console");
-    QVERIFY(consoleText(w).contains("a line for the console"));
+    QVERIFY(console().contains("a line for the console"));
 
     // The menu checks the word and sends it back to the document area.
     Q_EMIT w->tab->send_button("Port");
@@ -276,7 +259,7 @@ void TestVymain::startup()
     QCOMPARE(!design->filePath.isEmpty(), hasFile);
     QCOMPARE(w->tab->waveViewer && w->tab->waveViewer->isVisible(), viewer);
     if (!console.isEmpty())
-        QVERIFY2(consoleText(w).contains(console), qPrintable(consoleText(w)));
+        QVERIFY2(this->console().contains(console), qPrintable(this->console()));
     if (hasFile) {
         const QString absolute = QFileInfo(path(arguments.first())).absoluteFilePath();
         QCOMPARE(design->filePath, absolute);
@@ -438,7 +421,7 @@ void TestVymain::commandTextInMessages()
     QCOMPARE(w->output->childProcess()->state(), QProcess::NotRunning);
     QVERIFY(!QFileInfo::exists(path("x")));
     QVERIFY(!QFileInfo::exists(path("y")));
-    QVERIFY(consoleText(w).contains("touch x"));
+    QVERIFY(console().contains("touch x"));
 }
 
 void TestVymain::codeEditInDock_data()
