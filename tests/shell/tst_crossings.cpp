@@ -1,6 +1,7 @@
 // Where the parts of the design window meet, as a user meets them through
 // the main window: a drawn block made a model of its own by double-click,
 // renames through the dock and what they do to the wires and to the close,
+// and Compile beside the files of the user's own in the verilog folder,
 // with real files in a temporary folder and the real iverilog.
 #include <QtTest>
 #include <QAction>
@@ -27,6 +28,7 @@
 #include "textedit.h"
 #include "vyicons.h"
 #include "vymain.h"
+#include "verilog.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
@@ -38,6 +40,13 @@ QByteArray bytesOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A file's bytes and modification time: what "not written" keeps.
@@ -92,6 +101,34 @@ bool writeDrawnDesign(const QString &file)
     return written;
 }
 
+// top.model placing the model helper.model as u1, a wired through it to y.
+bool writePlacingDesign(const QString &folder)
+{
+    Vymodule model("helper", 160, 160);
+    model.setPropertyValueAt(Vymodule::NameRow, "helper");
+    model.setPropertyValue("Code", "assign y = a;");
+    makePort(&model, "a", "input");
+    makePort(&model, "y", "output");
+    model.arrangePorts();
+    if (!DesignDocument(&model).save(folder + "/helper.model"))
+        return false;
+    Vymodule *top = makeBlock("top");
+    top->setPropertyValue("File", "Current/top.model");
+    Vyport *a = makePort(top, "a", "input");
+    Vyport *y = makePort(top, "y", "output");
+    Vymodule *u1 = makeModel("u1", top, "helper", "Current/helper.model");
+    u1->setPos(250, 150);
+    Vyport *in = makePort(u1, "a", "input");
+    Vyport *out = makePort(u1, "y", "output");
+    u1->arrangePorts();
+    top->arrangePorts();
+    makeWire(a, in);
+    makeWire(out, y);
+    const bool written = DesignDocument(top).save(folder + "/top.model");
+    delete top;
+    return written;
+}
+
 } // namespace
 
 class TestCrossings : public QObject
@@ -106,6 +143,8 @@ private Q_SLOTS:
     void doubleClickedBlockCompiles();
     void renamedAndBack_data();
     void renamedAndBack();
+    void compileWritesNoFileItDidNot_data();
+    void compileWritesNoFileItDidNot();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -299,6 +338,71 @@ void TestCrossings::renamedAndBack()
     QVERIFY(!window->isVisible());
     QCOMPARE(answers.boxes, QStringList());
     QVERIFY2(stampOf(file) == before, "an unchanged design was written");
+}
+
+void TestCrossings::compileWritesNoFileItDidNot_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a file of the user's own, named like the model") << "own" << "verilog/helper.v";
+    QTest::newRow("a link to a file outside, named like the design") << "link" << "verilog/top.v";
+    QTest::newRow("a link to nothing, named like the design") << "dangling" << "verilog/top.v";
+}
+
+// Compile leaves the user's own files and links in the verilog folder; the
+// generator does not write over them either, nor through a link out of the
+// project. It says which file is in the way, and compiles nothing until
+// the file is out of the way.
+void TestCrossings::compileWritesNoFileItDidNot()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, target);
+
+    const QString project = path("project");
+    QVERIFY(QDir().mkpath(project));
+    QVERIFY(writePlacingDesign(project));
+    const QString inWay = project + "/" + target;
+    const QString outside = path("outside/mine.v");
+    const QByteArray own = "// by hand\nmodule helper(input a, output y);\n  assign y = ~a;\nendmodule\n";
+    if (kind == "own") {
+        QVERIFY(writeBytes(inWay, own));
+    } else {
+        QVERIFY(QDir().mkpath(project + "/verilog"));
+        QVERIFY(QDir().mkpath(QFileInfo(outside).absolutePath()));
+        if (kind == "link")
+            QVERIFY(writeBytes(outside, own));
+        QVERIFY(QFile::link(outside, inWay));
+    }
+
+    start();
+    window->openCommandLineFile(project + "/top.model");
+    QCOMPARE(topOf(current())->name(), QString("top"));
+    const int said = console().size();
+    menuAction(window.get(), "Compile")->trigger();
+    QTest::qWait(200);
+    const QString shown = console().mid(said);
+    if (kind == "own") {
+        QCOMPARE(bytesOf(inWay), own);
+    } else {
+        QVERIFY(QFileInfo(inWay).isSymLink());
+        QCOMPARE(QFileInfo::exists(outside), kind == "link");
+        if (kind == "link")
+            QCOMPARE(bytesOf(outside), own);
+    }
+    QVERIFY(!QFileInfo::exists(project + "/top.vvp"));
+    QVERIFY2(shown.contains("Error: " + inWay + " is not a file the generator wrote"), qPrintable(shown));
+    QVERIFY2(shown.contains("Error: the Verilog files of top were not all generated, nothing was compiled."),
+             qPrintable(shown));
+    QVERIFY(!shown.contains("Generating " + inWay));
+
+    // Out of the way, the design compiles.
+    QVERIFY(QFile::remove(inWay));
+    menuAction(window.get(), "Compile")->trigger();
+    waitForProcess(project + "/top.vvp");
+    QVERIFY2(console().mid(said).count("Error") == 2, qPrintable(console()));
+    QVERIFY(Verilog::isGeneratedFile(inWay));
+    if (kind == "link")
+        QCOMPARE(bytesOf(outside), own);
 }
 
 QTEST_MAIN(TestCrossings)
