@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -145,6 +147,8 @@ private Q_SLOTS:
     void renamedAndBack();
     void compileWritesNoFileItDidNot_data();
     void compileWritesNoFileItDidNot();
+    void typedCellIsKept_data();
+    void typedCellIsKept();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -403,6 +407,67 @@ void TestCrossings::compileWritesNoFileItDidNot()
     QVERIFY(Verilog::isGeneratedFile(inWay));
     if (kind == "link")
         QCOMPARE(bytesOf(outside), own);
+}
+
+void TestCrossings::typedCellIsKept_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("the window closed") << "window";
+    QTest::newRow("Quit") << "Quit";
+    QTest::newRow("the tab closed") << "tab";
+    QTest::newRow("Save") << "Save";
+}
+
+// Text typed into a cell of the dock and not yet committed (the cell still
+// has the focus: the window's close button, a menu, a tool button or a
+// shortcut takes none) is part of the design for the close and the
+// commands: it is written, not dropped unasked.
+void TestCrossings::typedCellIsKept()
+{
+    QFETCH(QString, way);
+
+    const QString file = path("top.model");
+    QVERIFY(writeDrawnDesign(file));
+    start();
+    window->openCommandLineFile(file);
+    Design *design = current();
+    Vymodule *top = topOf(design);
+    const QRectF r = top->rect;
+    QTest::mouseClick(design->graph->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      design->graph->mapFromScene(top->mapToScene(r.bottomLeft() + QPointF(20, -20))));
+    QVERIFY(top->isSelected());
+    QAbstractItemModel *model = table()->model();
+    QCOMPARE(model, static_cast<QAbstractItemModel *>(top->propertyModel()));
+    table()->setCurrentIndex(model->index(Vymodule::CommentRow, 1));
+    auto *cell = table()->findChild<QTextEdit *>();
+    QVERIFY(cell);
+    QTest::keyClicks(cell, "typed, not left");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cell));
+    QCOMPARE(top->propertyValue("Comment"), QString());
+
+    UserAnswers answers;
+    answers.messageBox("Cancel");
+    if (way == "window") {
+        window->close();
+    } else if (way == "Quit") {
+        menuAction(window.get(), "Quit")->trigger();
+    } else if (way == "tab") {
+        auto *bar = tab()->findChild<QTabBar *>();
+        QWidget *button = bar->tabButton(tab()->currentIndex(), QTabBar::RightSide);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        menuAction(window.get(), "Save")->trigger();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(answers.boxes, QStringList());
+    QVERIFY2(bytesOf(file).contains("Comment=\"typed, not left\""), bytesOf(file).constData());
+    if (way == "tab")
+        QCOMPARE(tab()->designs.size(), 0);
+    else if (way == "Save")
+        QVERIFY(!design->isChanged());
+    else
+        QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(TestCrossings)
