@@ -403,8 +403,13 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     if (block)
         port->snapToSide(0, 0);
     // The port's rules ran in readProperties and do not look at the Name.
-    const QSignalBlocker quiet(port->propertyModel());
-    port->setPropertyValueAt(Vyport::NameRow, element.attribute(QStringLiteral("Name")));
+    {
+        const QSignalBlocker quiet(port->propertyModel());
+        port->setPropertyValueAt(Vyport::NameRow, element.attribute(QStringLiteral("Name")));
+    }
+    // The file's Name is the one a later rename starts from, so that the
+    // wires named after the port follow it.
+    port->keepNameAsKnown();
     if (!parent)
         root = port;
 }

@@ -67,6 +67,11 @@ void Vybject::followName()
         QMetaObject::invokeMethod(canvas, "itemRenamed", Q_ARG(QObject *, this), Q_ARG(QString, before));
 }
 
+void Vybject::keepNameAsKnown()
+{
+    knownName = name().isNull() ? QStringLiteral("") : name();
+}
+
 Vybject::~Vybject()
 {
     delete outline;

@@ -28,6 +28,9 @@ public:
 
     void showHandles(bool visible);
     void resizeByHandle(double sceneX, double sceneY);
+    // The Name as it stands is the item's own, no rename: for a reader that
+    // sets it quietly over the automatic one the item was made with.
+    void keepNameAsKnown();
 
     QRectF rect;
     int mouseMode = 0; // 0 move, 1 resize by a handle, 2 right button

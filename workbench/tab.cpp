@@ -1,5 +1,6 @@
 #include "tab.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDockWidget>
@@ -67,6 +68,25 @@ QString placeOf(const QString &path)
 Vymodule *topOf(const Design *design)
 {
     return design ? design->graph->scene->topModule : nullptr;
+}
+
+// Text typed into a cell of the property dock reaches the design only when
+// the cell is left, and a menu, a tool button, a shortcut or a close button
+// takes no focus from it: commands and closes would act on the design
+// without it, and a close would drop it unasked. The open cell's text goes
+// into the design first; the cell stays open.
+void commitOpenCell()
+{
+    for (QWidget *editor = QApplication::focusWidget(); editor && editor->parentWidget();
+         editor = editor->parentWidget()) {
+        QWidget *viewport = editor->parentWidget();
+        auto *view = qobject_cast<QAbstractItemView *>(viewport->parentWidget());
+        if (view && view->viewport() == viewport) {
+            // No edit of the view's own, no change.
+            QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget *, editor));
+            return;
+        }
+    }
 }
 
 // The File value of a design saved in the project folder.
@@ -784,6 +804,7 @@ bool Tab::readyToClose(Design *design)
 {
     if (!design || asking)
         return false;
+    commitOpenCell();
     if (!design->isChanged())
         return true;
     QString text;
@@ -994,6 +1015,7 @@ void refreshBlocks(Tab *tab, Design *design)
 
 void Tab::recieve_button(QString button)
 {
+    commitOpenCell();
     toolWord = button;
 
     // OnDesign rows need an open design; with none they do nothing but say so.

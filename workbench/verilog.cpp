@@ -654,6 +654,15 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     if (!suffix.isEmpty() && stem.endsWith(ending))
         stem.chop(ending.size());
     const QString target = verilogDir + stem + QStringLiteral(".v");
+    // Compile leaves the user's own files and links in the folder; writing
+    // over one would lose it, or reach through the link out of the project.
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isSymLink() || (targetInfo.exists() && !isGeneratedFile(target))) {
+        Q_EMIT send(QStringLiteral("Error: ") + target
+                    + QStringLiteral(" is not a file the generator wrote (a file of your own or a link), it is not "
+                                     "written over; please move or rename it, then compile again."));
+        return false;
+    }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
     definedElsewhere = elsewhere;
     bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
