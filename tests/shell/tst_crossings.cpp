@@ -24,6 +24,7 @@
 #include "platform.h"
 #include "property.h"
 #include "scene.h"
+#include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "shell/useranswers.h"
 #include "tab.h"
@@ -35,40 +36,15 @@
 #include "vyport.h"
 #include "vywire.h"
 #include "workbench/designbuilder.h"
+#include "filestamp.h"
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A file's bytes and modification time: what "not written" keeps.
-struct Stamp {
-    QByteArray bytes;
-    QDateTime modified;
-    bool operator==(const Stamp &other) const { return bytes == other.bytes && modified == other.modified; }
-};
-
-Stamp stampOf(const QString &path)
-{
-    return {bytesOf(path), QFileInfo(path).lastModified()};
-}
-
-// Back-dated, so that any rewrite shows in the modification time.
-bool backDate(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite)
-        && file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
 }
 
 QStringList wireNames(const Vymodule *top)
@@ -133,7 +109,7 @@ bool writePlacingDesign(const QString &folder)
 
 } // namespace
 
-class TestCrossings : public QObject
+class TestCrossings : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 
@@ -151,18 +127,10 @@ private Q_SLOTS:
     void typedCellIsKept();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Vymain> window;
-    QString startFolder;
-
-    QString path(const QString &name) const { return dir->filePath(name); }
-    Tab *tab() const { return window->tab; }
     Design *current() const { return tab()->currentDesign(); }
     Vymodule *topOf(const Design *design) const { return design->graph->scene->topModule; }
-    QString console() const { return window->output->textEdit()->toPlainText(); }
     QTableView *table() const { return window->property->findChild<QTableView *>(); }
     QPoint onCanvas(const Design *design, const QGraphicsItem *item) const;
-    void start();
     void click(Design *design, const Vybject *item);
     void typeName(const QString &name);
     void waitForProcess(const QString &file);
@@ -170,8 +138,7 @@ private:
 
 void TestCrossings::initTestCase()
 {
-    vyInitIcons();
-    startFolder = QDir::currentPath();
+    startProgram();
     if (QStandardPaths::findExecutable("iverilog").isEmpty())
         QFAIL("iverilog is needed");
 }
@@ -179,18 +146,13 @@ void TestCrossings::initTestCase()
 void TestCrossings::init()
 {
     Platform::setLibraryPages({});
-    dir.reset(new QTemporaryDir);
-    QVERIFY(dir->isValid());
-    QVERIFY(QDir::setCurrent(dir->path()));
-    projectDir = QDir(dir->path());
+    QVERIFY(enterFolder());
 }
 
 void TestCrossings::cleanup()
 {
-    window.reset();
+    leaveFolder();
     libraryMap.clear();
-    QDir::setCurrent(startFolder);
-    dir.reset();
 }
 
 QPoint TestCrossings::onCanvas(const Design *design, const QGraphicsItem *item) const
@@ -198,13 +160,6 @@ QPoint TestCrossings::onCanvas(const Design *design, const QGraphicsItem *item) 
     return design->graph->mapFromScene(item->mapToScene(item->boundingRect().center()));
 }
 
-void TestCrossings::start()
-{
-    window.reset(new Vymain);
-    window->resize(1366, 768);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
 
 void TestCrossings::click(Design *design, const Vybject *item)
 {
@@ -246,7 +201,7 @@ void TestCrossings::doubleClickedBlockCompiles()
 {
     const QString file = path("top.model");
     QVERIFY(writeDrawnDesign(file));
-    start();
+    showWindow(Until::Active);
     window->openCommandLineFile(file);
     Design *parent = current();
     Vymodule *sub = topOf(parent)->findModule("sub");
@@ -317,7 +272,7 @@ void TestCrossings::renamedAndBack()
     const QString file = path("top.model");
     QVERIFY(writeDrawnDesign(file));
     const Stamp before = stampOf(file);
-    start();
+    showWindow(Until::Active);
     window->openCommandLineFile(file);
     Design *design = current();
     Vymodule *block = item.startsWith('>') ? topOf(design) : topOf(design)->findModule(item.section('>', 0, 0));
@@ -378,7 +333,7 @@ void TestCrossings::compileWritesNoFileItDidNot()
         QVERIFY(QFile::link(outside, inWay));
     }
 
-    start();
+    showWindow(Until::Active);
     window->openCommandLineFile(project + "/top.model");
     QCOMPARE(topOf(current())->name(), QString("top"));
     const int said = console().size();
@@ -428,7 +383,7 @@ void TestCrossings::typedCellIsKept()
 
     const QString file = path("top.model");
     QVERIFY(writeDrawnDesign(file));
-    start();
+    showWindow(Until::Active);
     window->openCommandLineFile(file);
     Design *design = current();
     Vymodule *top = topOf(design);

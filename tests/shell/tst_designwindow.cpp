@@ -38,35 +38,9 @@
 #include "vymain.h"
 #include "vymodule.h"
 #include "workbench/designbuilder.h"
+#include "filestamp.h"
 
 namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A file's bytes and modification time: what "not written" keeps.
-struct Stamp {
-    QByteArray bytes;
-    QDateTime modified;
-    bool operator==(const Stamp &other) const { return bytes == other.bytes && modified == other.modified; }
-};
-
-Stamp stampOf(const QString &path)
-{
-    return {bytesOf(path), QFileInfo(path).lastModified()};
-}
-
-// Back-dated, so that any rewrite shows in the modification time.
-bool backDate(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    return file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
-}
 
 // A design file of a block with an input a and an output y; with a child,
 // a placed model "u_b" of the design in b.model, from the project folder.
