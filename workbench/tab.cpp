@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "codeeditor.h"
+#include "compilerecord.h"
 #include "design.h"
 #include "designdocument.h"
 #include "fpgadialog.h"
@@ -535,19 +536,28 @@ bool Tab::prepareVerilogDir(const QString &path)
         message(tr("can not create the folder ") + dir.absolutePath() + tr(", nothing was compiled."), -2);
         return false;
     }
-    // Only what Compile wrote goes: the source lists and the files of the
-    // generator, which would be compiled with the new ones. The user's own
-    // files stay, and a link is never followed.
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::NoDotAndDotDot | QDir::System | QDir::Hidden | QDir::Files, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        const bool list = listFileNames().contains(entry.fileName());
-        if (!list && !(entry.suffix() == QLatin1String("v") && Verilog::isGeneratedFile(entry.absoluteFilePath())))
-            continue;
-        if (!QFile::remove(entry.absoluteFilePath())) {
-            message(tr("can not delete ") + entry.absoluteFilePath() + tr(", nothing was compiled."), -2);
-            return false;
-        }
+    // Only what Compile wrote goes: the source lists, which every Compile
+    // writes anew, and the generator's files as its record names them, which
+    // would be compiled with the new ones. Any other file stays, whatever it
+    // holds, and a link is never followed.
+    const CompileRecord record(dir.absolutePath());
+    if (!record.usable()) {
+        message(tr("the file ") + record.path()
+                    + tr(" is a link or a folder, Compile does not write over or through it; nothing was compiled."),
+                -2, tr("Please move it out of the verilog folder."));
+        return false;
+    }
+    QString failed;
+    for (const QString &list : listFileNames()) {
+        const QFileInfo entry(dir.absoluteFilePath(list));
+        if ((entry.isSymLink() || entry.isFile()) && !QFile::remove(entry.absoluteFilePath()))
+            failed = entry.absoluteFilePath();
+    }
+    if (failed.isEmpty())
+        record.removeRecorded(&failed);
+    if (!failed.isEmpty()) {
+        message(tr("can not delete ") + failed + tr(", nothing was compiled."), -2);
+        return false;
     }
     return true;
 }
@@ -692,6 +702,14 @@ void Tab::compile()
     {
         const DesignPage page(design->filePath);
         generated = verilog.generateFile(page.reference);
+    }
+    // Also after a failure: what was written goes at the next Compile.
+    CompileRecord record(folder + QStringLiteral("/verilog"));
+    for (const QString &file : verilog.writtenFiles())
+        record.add(file);
+    if (!record.write()) {
+        message(tr("can not write ") + record.path() + tr(", nothing was compiled."), -2);
+        return;
     }
     if (!generated) {
         message(tr("the Verilog files of ") + top->name() + tr(" were not all generated, nothing was compiled."), -2);

@@ -106,10 +106,10 @@ protected:
     virtual CloseChoice askCloseChoice(Design *design, const QString &text, const QString &detail);
 
 private:
-    // Build commands: the files Compile wrote before (the generator's ".v"
-    // files and the source lists) removed from the folder of the generated
-    // Verilog, or the folder created; false, reported, when it cannot be or
-    // is a link or no folder.
+    // Build commands: the files Compile wrote before (the source lists and
+    // the generator's ".v" files its record names) removed from the folder
+    // of the generated Verilog, or the folder created; false, reported, when
+    // it cannot be or is a link or no folder.
     bool prepareVerilogDir(const QString &path);
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).

@@ -521,6 +521,7 @@ bool Verilog::generateFile(const QString &reference)
     ownNames.clear();
     timeScale.clear();
     stopped = false;
+    written.clear();
     const bool ok = generate(reference, chain, chainRefs);
     defined.clear();
     ownNames.clear();
@@ -665,6 +666,7 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
     definedElsewhere = elsewhere;
+    written.append(target);
     bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
     definedElsewhere.clear();
     ownNames.clear();
@@ -900,8 +902,23 @@ bool Verilog::writeConstraintFile(Vymodule *top)
                     QStringLiteral(" cannot name a constraint file in the constrain folder, please rename it."));
         return false;
     }
-    return writeText(projectDir.absolutePath() + QStringLiteral("/constrain/") + name + suffix,
-                     constraintText(top) + QLatin1Char('\n') + prop(top, "Code"));
+    // Through a link the file would be written over whatever it leads to.
+    const QString target = folder + QLatin1Char('/') + name + suffix;
+    for (const QString &step : {folder, target}) {
+        if (QFileInfo(step).isSymLink()) {
+            Q_EMIT send(QStringLiteral("Error: ") + step
+                        + QStringLiteral(" is a link, the constraint file is not written through it; please make it "
+                                         "one of its own, then compile again."));
+            return false;
+        }
+    }
+    if (QFileInfo::exists(target) && !QFileInfo(target).isFile()) {
+        Q_EMIT send(QStringLiteral("Error: ") + target
+                    + QStringLiteral(" is not a file, the constraint file is not written over it; please move it "
+                                     "away, then compile again."));
+        return false;
+    }
+    return writeText(target, constraintText(top) + QLatin1Char('\n') + prop(top, "Code"));
 }
 
 bool Verilog::isGeneratedFile(const QString &path)

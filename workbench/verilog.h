@@ -13,7 +13,8 @@ class Vyport;
 
 // Turns a design into Verilog text and ".v" files, and a pin-constraint
 // design into the constraint file of the chosen FPGA tool. Keeps nothing
-// from one call to the next; progress and problems go out through send().
+// from one call to the next but the files the last generateFile wrote;
+// progress and problems go out through send().
 class Verilog : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     // and, recursively, of the files its child blocks refer to. False when
     // it stopped on an error or a file could not be written.
     bool generateFile(const QString &reference);
+    // The ".v" files the last generateFile wrote, or began to write.
+    QStringList writtenFiles() const { return written; }
     // True for a file that generateFile wrote: a regular file, not a link,
     // holding the line in front of the Code and ending in the endmodule line.
     static bool isGeneratedFile(const QString &path);
@@ -84,6 +87,7 @@ private:
     QHash<const Vymodule *, QString> ownNames;
     QString timeScale;
     bool stopped = false;
+    QStringList written;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QCryptographicHash>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -75,6 +76,17 @@ QByteArray generatedText(const QString &name)
     return (Verilog().moduleText(&block) + "\n").toUtf8();
 }
 
+// The record a Compile leaves beside the files it wrote, as if it had
+// written these files of the folder.
+bool recordAsWritten(const QString &folder, const QStringList &names)
+{
+    QByteArray text;
+    for (const QString &name : names)
+        text += QCryptographicHash::hash(readBytes(folder + "/" + name), QCryptographicHash::Sha1).toHex() + ' '
+                + name.toUtf8() + '\n';
+    return writeBytes(folder + "/.vyrex-written", text);
+}
+
 void setTool(const QString &vendor, const QString &software)
 {
     QString error;
@@ -106,12 +118,19 @@ private Q_SLOTS:
     void sourceLists();
     void brokenCodeLeavesNoSimulation();
     void cleaningKeepsOwnFiles();
+    void folderOfAnEarlierVersion();
+    void recordedFilesOnly_data();
+    void recordedFilesOnly();
+    void recordInTheWay_data();
+    void recordInTheWay();
     void verilogFolderNotOwn_data();
     void verilogFolderNotOwn();
     void designFromAnotherFolder();
     void designThroughALink();
     void constrain_data();
     void constrain();
+    void constraintFileNotThroughALink_data();
+    void constraintFileNotThroughALink();
     void runOfModule();
     void viewerCommands();
     void codeViewOfModule();
@@ -208,6 +227,7 @@ void TestBuildCommands::road()
     const QString verilogDir = project + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
     QVERIFY(writeBytes(verilogDir + "/stale.v", generatedText("stale")));
+    QVERIFY(recordAsWritten(verilogDir, {"stale.v"}));
     QVERIFY(QDir().mkpath(verilogDir + "/keep"));
     QVERIFY(writeBytes(verilogDir + "/keep/inside.v", "kept"));
 
@@ -337,6 +357,7 @@ void TestBuildCommands::refusals()
     const QString verilogDir = projectDir.absolutePath() + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
     QVERIFY(writeBytes(verilogDir + "/marker.v", generatedText("marker")));
+    QVERIFY(recordAsWritten(verilogDir, {"marker.v"}));
     const QString simulation = projectDir.absolutePath() + "/and2.vvp";
     QVERIFY(writeBytes(simulation, "old"));
 
@@ -424,7 +445,8 @@ void TestBuildCommands::brokenCodeLeavesNoSimulation()
 }
 
 // Compile cleans out only what it wrote before: the files of the generator
-// and the two source lists. The user's files stay, links are not followed.
+// and the two source lists. The user's files stay, even a copy of a
+// generated file edited by hand; links are not followed.
 void TestBuildCommands::cleaningKeepsOwnFiles()
 {
     TestTab tab;
@@ -435,6 +457,12 @@ void TestBuildCommands::cleaningKeepsOwnFiles()
     QCOMPARE(QDir(verilogDir).entryList(QDir::Files, QDir::Name),
              (QStringList{"and2.v", "filelist.v", "fpgafiles.vf"}));
 
+    // The natural start of a module of one's own: a generated file copied
+    // under a new name and edited; it keeps the generator's marker lines.
+    const QByteArray fast = readText(verilogDir + "/and2.v").replace("and2", "and2_fast").toUtf8();
+    QVERIFY(Verilog::isGeneratedFile(verilogDir + "/and2.v"));
+    QVERIFY(writeBytes(verilogDir + "/and2_fast.v", fast));
+    QVERIFY(Verilog::isGeneratedFile(verilogDir + "/and2_fast.v"));
     const QByteArray own = "// kept by hand\nmodule helper(input a, output y);\n  assign y = a;\nendmodule\n";
     const QString outside = dir->path() + "/elsewhere";
     QVERIFY(writeBytes(verilogDir + "/notes.txt", "my notes"));
@@ -452,7 +480,9 @@ void TestBuildCommands::cleaningKeepsOwnFiles()
     QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
     QCOMPARE(commandLines(sent).size(), 1);
     QCOMPARE(QDir(verilogDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-             (QStringList{".gitignore", "filelist.v", "fpgafiles.vf", "helper.v", "notes.txt", "or2.v", "shared.v"}));
+             (QStringList{".gitignore", ".vyrex-written", "and2_fast.v", "filelist.v", "fpgafiles.vf", "helper.v",
+                          "notes.txt", "or2.v", "shared.v"}));
+    QCOMPARE(readText(verilogDir + "/and2_fast.v").toUtf8(), fast);
     QCOMPARE(readText(verilogDir + "/notes.txt"), QString("my notes"));
     QCOMPARE(readText(verilogDir + "/.gitignore"), QString("*.vvp\n"));
     QCOMPARE(readText(verilogDir + "/helper.v").toUtf8(), own);
@@ -460,8 +490,137 @@ void TestBuildCommands::cleaningKeepsOwnFiles()
     QCOMPARE(readText(outside + "/shared.v").toUtf8(), generatedText("shared"));
     QCOMPARE(readText(verilogDir + "/keep/old.v").toUtf8(), generatedText("old"));
     // What stays is compiled with the new file, as before.
-    QCOMPARE(readText(verilogDir + "/filelist.v"),
-             verilogDir + "/helper.v\n" + verilogDir + "/or2.v\n" + verilogDir + "/shared.v\n\n");
+    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/and2_fast.v\n" + verilogDir + "/helper.v\n"
+                                                       + verilogDir + "/or2.v\n" + verilogDir + "/shared.v\n\n");
+}
+
+// A verilog folder that an earlier version filled holds no record of what
+// it wrote: Compile removes none of its files, writes its own over the
+// generated ones in its way, and from then on removes only those.
+void TestBuildCommands::folderOfAnEarlierVersion()
+{
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    const QString verilogDir = project + "/verilog";
+    QVERIFY(writeBytes(verilogDir + "/old.v", generatedText("old")));
+    QVERIFY(writeBytes(verilogDir + "/and2.v", generatedText("and2")));
+    QVERIFY(writeBytes(verilogDir + "/filelist.v", verilogDir.toUtf8() + "/old.v\n"));
+
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QCOMPARE(readText(verilogDir + "/old.v").toUtf8(), generatedText("old"));
+    QVERIFY(readText(verilogDir + "/and2.v").contains("assign y = a & b;"));
+    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/and2.v\n" + verilogDir + "/old.v\n\n");
+
+    tab.saveAnswer = project + "/or2.model";
+    QVERIFY(tab.saveAs(QString()));
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(QDir(verilogDir).entryList(QDir::Files, QDir::Name),
+             (QStringList{"filelist.v", "fpgafiles.vf", "old.v", "or2.v"}));
+}
+
+void TestBuildCommands::recordedFilesOnly_data()
+{
+    // What the user did after the first Compile, and the file that must stay.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("wrote a file of their own over a recorded one") << "rewritten" << "verilog/and2.v";
+    QTest::newRow("a record naming a file outside the folder") << "outside" << "outside.v";
+    QTest::newRow("a record naming a file by its full path") << "absolute" << "outside.v";
+    QTest::newRow("a record naming a link that leads out") << "link" << "outside.v";
+}
+
+// The record is read as a list of the folder's own files: a file it names
+// goes only while it is still as Compile wrote it, and only in the folder.
+void TestBuildCommands::recordedFilesOnly()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, kept);
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    tab.compile();
+    const QString verilogDir = project + "/verilog";
+    const QString record = verilogDir + "/.vyrex-written";
+    QVERIFY(QFileInfo(record).isFile());
+    const QByteArray generated = readBytes(verilogDir + "/and2.v");
+    const QByteArray digest = QCryptographicHash::hash(generated, QCryptographicHash::Sha1).toHex();
+    QVERIFY2(readBytes(record).contains(digest + " and2.v\n"), readBytes(record).constData());
+
+    const QByteArray mine = "module and2(input a, b, output y);\n  assign y = a ~& b;\nendmodule\n";
+    QByteArray expected = generated;
+    if (change == "rewritten") {
+        QVERIFY(writeBytes(verilogDir + "/and2.v", mine));
+        expected = mine;
+    } else {
+        // A file with the very bytes Compile wrote, named by a record line.
+        QVERIFY(writeBytes(project + "/outside.v", generated));
+        QByteArray line = digest + ' ';
+        if (change == "outside") {
+            line += "../outside.v";
+        } else if (change == "absolute") {
+            line += project.toUtf8() + "/outside.v";
+        } else {
+            QVERIFY(QFile::link(project + "/outside.v", verilogDir + "/linked.v"));
+            line += "linked.v";
+        }
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(line + '\n');
+    }
+
+    tab.saveAnswer = project + "/or2.model";
+    QVERIFY(tab.saveAs(QString()));
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QCOMPARE(readBytes(project + "/" + kept), expected);
+    if (change == "link")
+        QVERIFY(QFileInfo(verilogDir + "/linked.v").isSymLink());
+    QVERIFY(QFileInfo(verilogDir + "/or2.v").isFile());
+}
+
+void TestBuildCommands::recordInTheWay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a file of the user's") << "link";
+    QTest::newRow("a folder") << "folder";
+}
+
+// The record's place holding what Compile would write through or over
+// stops it before anything goes, naming the place.
+void TestBuildCommands::recordInTheWay()
+{
+    QFETCH(QString, kind);
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    tab.compile();
+    const QString verilogDir = project + "/verilog";
+    const QString record = verilogDir + "/.vyrex-written";
+    const QByteArray generated = readBytes(verilogDir + "/and2.v");
+    QVERIFY(QFile::remove(record));
+    const QString theirs = dir->path() + "/theirs.txt";
+    QVERIFY(writeBytes(theirs, "their own"));
+    if (kind == "link")
+        QVERIFY(QFile::link(theirs, record));
+    else
+        QVERIFY(QDir().mkpath(record + "/inside"));
+
+    sent.clear();
+    tab.compile();
+    QCOMPARE(commandLines(sent), QStringList());
+    const QStringList said = errors(sent);
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().contains(record + " is a link or a folder"), qPrintable(said.first()));
+    QCOMPARE(readBytes(theirs), QByteArray("their own"));
+    QCOMPARE(readBytes(verilogDir + "/and2.v"), generated);
+    QVERIFY(QFileInfo(verilogDir + "/filelist.v").isFile());
 }
 
 void TestBuildCommands::verilogFolderNotOwn_data()
@@ -645,6 +804,55 @@ void TestBuildCommands::constrain()
         QCOMPARE(lines.mid(0, 3), (QStringList{"#This file is generated by Vyrex!", header, pinLine}));
         QCOMPARE(lines.filter("X9"), QStringList());
     }
+}
+
+void TestBuildCommands::constraintFileNotThroughALink_data()
+{
+    QTest::addColumn<QString>("link");   // below the project folder
+    QTest::addColumn<QString>("target"); // where it leads, below the temporary folder
+    QTest::newRow("the file, a link to a file") << "constrain/board.xdc" << "pins.xdc";
+    QTest::newRow("the file, a link to nothing") << "constrain/board.xdc" << "gone.xdc";
+    QTest::newRow("the folder, a link to a folder") << "constrain" << "pins";
+}
+
+// A constraint file is written into the project's own constrain folder, or
+// not at all: a link in the way stops Compile with its name.
+void TestBuildCommands::constraintFileNotThroughALink()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    Vymodule *top = topOf(tab);
+    top->setPropertyValue("Type", "constrain");
+    Vymodule *chip = makeBlock("fpga", top);
+    makeWire(makePort(top, "P12", "output"), makePort(chip, "clk", "input"));
+    tab.saveAnswer = project + "/board.const";
+    QVERIFY(tab.save());
+    QCOMPARE(top->name(), QString("board"));
+
+    const QString far = dir->path() + "/" + target;
+    if (target == "pins.xdc")
+        QVERIFY(writeBytes(far, "their pins"));
+    else if (target == "pins")
+        QVERIFY(QDir().mkpath(far));
+    QVERIFY(QDir().mkpath(project + "/constrain"));
+    if (link == "constrain")
+        QVERIFY(QDir(project + "/constrain").removeRecursively());
+    QVERIFY(QFile::link(far, project + "/" + link));
+
+    sent.clear();
+    tab.compile();
+    QVERIFY(!texts(sent).contains("Generate constrain file complete!"));
+    const QString said = texts(sent).join('\n');
+    QVERIFY2(said.contains("Error: " + project + "/" + link + " is a link"), qPrintable(said));
+    QVERIFY(QFileInfo(project + "/" + link).isSymLink());
+    if (target == "pins.xdc")
+        QCOMPARE(readBytes(far), QByteArray("their pins"));
+    else if (target == "pins")
+        QCOMPARE(QDir(far).entryList(QDir::Files), QStringList());
+    else
+        QVERIFY(!QFileInfo::exists(far));
 }
 
 void TestBuildCommands::runOfModule()
