@@ -124,7 +124,7 @@ void splitNumber(const QString &name, QString *stem, int *number)
 // the next free number after its own.
 QString joiningName(const Vymodule *block, const void *self, const QString &name)
 {
-    const auto own = [block](const QString &n) { return n == block->name(); };
+    const auto own = [block](const QString &n) { return n == block->plainName(); };
     if (!block->childNames.taken(name, self) && !own(name))
         return name;
     QString stem;
@@ -136,7 +136,7 @@ QString joiningName(const Vymodule *block, const void *self, const QString &name
 
 QString Vymodule::freeBlockName(const QString &stem, int number) const
 {
-    return childNames.freeName(stem, number, nullptr, [this](const QString &n) { return n == name(); });
+    return childNames.freeName(stem, number, nullptr, [this](const QString &n) { return n == plainName(); });
 }
 
 QString Vymodule::freePortName(const QString &stem, int number) const
@@ -308,6 +308,19 @@ void Vymodule::setModelMode(bool on)
 void Vymodule::setName(const QString &name)
 {
     setPropertyValueAt(NameRow, name);
+}
+
+QString Vymodule::changeMark()
+{
+    return QStringLiteral("[*]");
+}
+
+QString Vymodule::plainName() const
+{
+    QString plain = name();
+    if (plain.endsWith(changeMark()))
+        plain.chop(changeMark().size());
+    return plain;
 }
 
 namespace {

@@ -49,6 +49,11 @@ public:
 
     void setModelMode(bool on);
     void setName(const QString &name);
+    // The mark a new design's Name carries until it is first saved under a
+    // name of its own.
+    static QString changeMark();
+    // The Name without that mark: the name the design has for its children.
+    QString plainName() const;
 
     // The last item of the list whose Name equals name, or null.
     Vymodule *findModule(const QString &name) const;
@@ -62,8 +67,9 @@ public:
     void adopt(QGraphicsItem *item);
 
     // stem + number when no child block or port of this block, nor the
-    // block itself, has that Name, else stem + the next number above that
-    // is free: child blocks and ports share one set of names in a design.
+    // block itself (its plainName), has that Name, else stem + the next
+    // number above that is free: child blocks and ports share one set of
+    // names in a design. Every automatic name comes from here.
     QString freeBlockName(const QString &stem, int number) const;
     QString freePortName(const QString &stem, int number) const;
 

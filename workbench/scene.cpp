@@ -792,7 +792,8 @@ void Scene::makeModelOf(Vymodule *block)
     block->setPropertyValue(QStringLiteral("Class"), name);
     block->setPropertyValue(QStringLiteral("File"), QStringLiteral("Current/") + name + QStringLiteral(".model"));
     block->setPropertyValue(QStringLiteral("Type"), tr("model"));
-    block->setName(name + QStringLiteral("_1"));
+    if (Vymodule *up = block->parentBlock())
+        block->setName(up->freeBlockName(name + QLatin1Char('_'), 1));
 }
 
 // ---- Design-rule checks ----

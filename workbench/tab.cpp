@@ -253,7 +253,7 @@ void Tab::newDesign(const QString &name)
     const QString title = moduleName.isEmpty() ? tr("module") + QString::number(designs.size()) : moduleName;
     addTab(design, title);
     // The mark stays until the first Save As names the design after its file.
-    top->setName(title + QStringLiteral("[*]"));
+    top->setName(title + Vymodule::changeMark());
     setCurrentWidget(design);
 
     struct Pass {

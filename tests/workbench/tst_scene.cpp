@@ -115,7 +115,7 @@ struct Area
     }
     void key(Qt::Key k) { QTest::keyClick(view(), k); }
 
-    Tab tab;
+    TestTab tab;
 };
 
 } // namespace
@@ -154,6 +154,8 @@ private Q_SLOTS:
     void topRemovalLineRunsNothing();
 
     void doubleClickMakesModel();
+    void doubleClickNameIsFree();
+    void moduleToolInNewDesign();
     void doubleClickKeepsExistingFile();
     void doubleClickSaveFails();
     void doubleClickRefusesName_data();
@@ -747,6 +749,55 @@ void TestScene::doubleClickMakesModel()
     QCOMPARE(back->ports.at(0)->name(), QString("a"));
     QCOMPARE(back->ports.at(0)->propertyValue("Datasize"), QString("4"));
     QCOMPARE(back->ports.at(1)->propertyValue("Inout"), QString("output"));
+}
+
+// The block made a model takes the next free "_" number: a sibling has
+// the first one already. Check finds no two items of one name.
+void TestScene::doubleClickNameIsFree()
+{
+    Area area;
+    Design *parent = area.design();
+    Vymodule *adder = makeBlock("adder", area.top());
+    adder->setPos(300, 200);
+    makePort(adder, "a", "input")->setPos(-10, 30);
+    Vymodule *sibling = makeBlock("adder_1", area.top());
+    sibling->setPos(550, 200);
+    area.doubleClick(area.at(adder, QPointF(50, 50)));
+    QVERIFY(area.design() != parent);
+
+    QCOMPARE(adder->name(), QString("adder_2"));
+    QCOMPARE(sibling->name(), QString("adder_1"));
+    QCOMPARE(adder->propertyValue("File"), QString("Current/adder.model"));
+    area.tab.setCurrentWidget(parent);
+    QSignalSpy sent(parent->graph->scene, SIGNAL(send(QString,int,QString)));
+    QCOMPARE(parent->graph->check(), 0);
+    QCOMPARE(messages(sent).filter("same name"), QStringList());
+}
+
+// In a new design named module2 the Module tool skips the design's own
+// Name, which carries the change mark until the design is saved.
+void TestScene::moduleToolInNewDesign()
+{
+    Area area;
+    area.tab.newDesign("module2");
+    area.settle();
+    Vymodule *top = area.top();
+    QCOMPARE(top->name(), QString("module2[*]"));
+    for (const QPointF at : {QPointF(200, 200), QPointF(500, 200)}) {
+        area.tab.toolWord = "Module";
+        area.click(area.at(top, at));
+        QCOMPARE(area.tab.toolWord, QString("Select"));
+    }
+    QCOMPARE(top->modules.size(), 2);
+    QCOMPARE(top->modules.at(0)->name(), QString("module1"));
+    QCOMPARE(top->modules.at(1)->name(), QString("module3"));
+
+    area.tab.saveAnswer = projectDir.path() + "/module2.model";
+    QVERIFY(area.tab.saveAs(QString()));
+    QCOMPARE(top->name(), QString("module2"));
+    QSignalSpy sent(area.scene(), SIGNAL(send(QString,int,QString)));
+    QCOMPARE(area.view()->check(), 0);
+    QCOMPARE(messages(sent).filter("same name"), QStringList());
 }
 
 void TestScene::doubleClickKeepsExistingFile()
