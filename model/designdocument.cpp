@@ -565,13 +565,9 @@ void DesignDocument::writePort(Vyport *port, QDomElement *parentElement)
         qDebug() << "port is not exist!";
         return;
     }
-    double w = port->rect.width();
-    double h = port->rect.height();
-    if (port->isHovered() && port->savedSize > 0) {
-        // Hovering enlarges a port for the moment only; write its own size.
-        w = port->savedSize;
-        h = port->savedSize;
-    }
+    // Hovering enlarges a port for the moment only; write its own size.
+    const double w = port->ownSize().width();
+    const double h = port->ownSize().height();
     double pw = 0;
     double ph = 0;
     if (Vymodule *block = port->block()) {

@@ -172,7 +172,8 @@ void Vyport::snapToSide(qreal dx, qreal dy)
     Vymodule *b = block();
     if (!b)
         return;
-    const double w = rect.width(), h = rect.height();
+    // Seated by its own size: under the pointer it is only drawn larger.
+    const double w = ownSize().width(), h = ownSize().height();
     const double pw = b->rect.width(), ph = b->rect.height();
     const bool onLeft = side == Left, onRight = side == Right;
     const bool onTop = side == Top, onBottom = side == Bottom;
@@ -189,9 +190,8 @@ void Vyport::snapToSide(qreal dx, qreal dy)
             setPos(x0, y1);
         } else if (y1 <= 0 || y1 >= ph - h) {
             const bool upper = y1 <= 0;
-            if (h > w)
-                setSize(h, w);
-            const double nw = rect.width(), nh = rect.height();
+            lieAlong(true);
+            const double nw = ownSize().width(), nh = ownSize().height();
             side = upper ? QStringLiteral("top") : QStringLiteral("bottom");
             setPos(onLeft ? 0 : std::trunc(pw - nw), upper ? std::trunc(-nh / 2) : std::trunc(ph - nh / 2));
         } else {
@@ -204,9 +204,8 @@ void Vyport::snapToSide(qreal dx, qreal dy)
             setPos(x1, y0);
         } else if (x1 <= 0 || x1 >= pw - w) {
             const bool leftEnd = x1 <= 0;
-            if (w > h)
-                setSize(h, w);
-            const double nw = rect.width(), nh = rect.height();
+            lieAlong(false);
+            const double nw = ownSize().width(), nh = ownSize().height();
             side = leftEnd ? QStringLiteral("left") : QStringLiteral("right");
             setPos(leftEnd ? std::trunc(-nw / 2) : std::trunc(pw - nw / 2), onTop ? 0 : std::trunc(ph - nh));
         } else {
@@ -217,13 +216,25 @@ void Vyport::snapToSide(qreal dx, qreal dy)
     }
 }
 
+void Vyport::lieAlong(bool alongX)
+{
+    QSizeF own = ownSize();
+    if (alongX ? own.height() <= own.width() : own.width() <= own.height())
+        return;
+    own.transpose();
+    if (hovered)
+        sizeBeforeHover = own;
+    else
+        setSize(own.width(), own.height());
+}
+
 void Vyport::snapToNearestSide()
 {
     Vymodule *b = block();
     if (!b)
         return;
     const double pw = b->rect.width(), ph = b->rect.height();
-    const double cx = x() + rect.width() / 2, cy = y() + rect.height() / 2;
+    const double cx = x() + ownSize().width() / 2, cy = y() + ownSize().height() / 2;
     // Distance from the centre to each edge (as a segment, not a line).
     const double alongY = qBound(0.0, cy, ph), alongX = qBound(0.0, cx, pw);
     const double distance[4] = {std::hypot(cx, cy - alongY), std::hypot(pw - cx, cy - alongY),
@@ -235,19 +246,17 @@ void Vyport::snapToNearestSide()
     }
     if (nearest < 2) {
         // Along a left or right edge the long side of the port is vertical.
-        if (rect.width() > rect.height())
-            setSize(rect.height(), rect.width());
-        double along = cy - rect.height() / 2;
-        if (ph - rect.height() - 1 >= 1)
-            along = qBound(1.0, along, ph - rect.height() - 1);
+        lieAlong(false);
+        double along = cy - ownSize().height() / 2;
+        if (ph - ownSize().height() - 1 >= 1)
+            along = qBound(1.0, along, ph - ownSize().height() - 1);
         side = nearest == 0 ? QStringLiteral("left") : QStringLiteral("right");
         setPos(x(), along);
     } else {
-        if (rect.height() > rect.width())
-            setSize(rect.height(), rect.width());
-        double along = cx - rect.width() / 2;
-        if (pw - rect.width() - 1 >= 1)
-            along = qBound(1.0, along, pw - rect.width() - 1);
+        lieAlong(true);
+        double along = cx - ownSize().width() / 2;
+        if (pw - ownSize().width() - 1 >= 1)
+            along = qBound(1.0, along, pw - ownSize().width() - 1);
         side = nearest == 2 ? QStringLiteral("top") : QStringLiteral("bottom");
         setPos(along, y());
     }
@@ -258,7 +267,11 @@ void Vyport::copyFrom(Vyport *other)
 {
     if (!other)
         return;
-    setSize(other->rect.width(), other->rect.height());
+    const QSizeF size = other->ownSize();
+    if (hovered)
+        sizeBeforeHover = size;
+    else
+        setSize(size.width(), size.height());
     for (int row = 0; row < propertyCount(); ++row) {
         setPropertyNameAt(row, other->propertyNameAt(row));
         setPropertyValueAt(row, other->propertyValueAt(row));
@@ -298,12 +311,15 @@ QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
     return Vybject::itemChange(change, value);
 }
 
+// The hover only draws the port larger: it writes no property and leaves
+// the port its own size, so the design stays as it was.
 void Vyport::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
-    savedSize = int(rect.width());
+    if (!hovered)
+        sizeBeforeHover = rect.size();
+    savedSize = int(sizeBeforeHover.width());
     hovered = true;
     setSize(savedSize * 1.5, savedSize * 1.5);
-    setPropertyValue(QStringLiteral("Color"), QColor(propertyValue(QStringLiteral("Color"))).lighter(100).name());
     update();
     if (scene())
         scene()->update();
@@ -312,9 +328,10 @@ void Vyport::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 
 void Vyport::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
 {
-    hovered = false;
-    setSize(savedSize, savedSize);
-    setPropertyValue(QStringLiteral("Color"), QColor(propertyValue(QStringLiteral("Color"))).name());
+    if (hovered) {
+        hovered = false;
+        setSize(sizeBeforeHover.width(), sizeBeforeHover.height());
+    }
     update();
     if (scene())
         scene()->update();
@@ -357,10 +374,15 @@ void Vyport::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (mouseMode == 1) {
         const QRectF r = outline->rect();
+        QSizeF own = ownSize();
         if (side == Left || side == Right)
-            setSize(rect.width(), qBound(10.0, std::trunc(r.height()), 30.0));
+            own.setHeight(qBound(10.0, std::trunc(r.height()), 30.0));
         else if (side == Top || side == Bottom)
-            setSize(qBound(10.0, std::trunc(r.width()), 30.0), rect.height());
+            own.setWidth(qBound(10.0, std::trunc(r.width()), 30.0));
+        if (hovered)
+            sizeBeforeHover = own;
+        else
+            setSize(own.width(), own.height());
         if (outline->scene())
             outline->scene()->removeItem(outline);
     } else if (mouseMode == 2) {

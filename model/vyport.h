@@ -55,6 +55,9 @@ public:
     QList<Vywire *> attachedWires() const;
     // True while the pointer is over the port (it is drawn enlarged then).
     bool isHovered() const { return hovered; }
+    // The port's size in the design: while it is drawn enlarged, the size
+    // it had when the pointer entered, which it gets back on leaving.
+    QSizeF ownSize() const { return hovered ? sizeBeforeHover : rect.size(); }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void nameCellChanged() override;
@@ -74,8 +77,12 @@ protected:
 
 private:
     void rerouteWires() const;
+    // Turns the port's own size so that its long side lies along the edge
+    // it has reached: along x on the top or bottom edge.
+    void lieAlong(bool alongX);
 
     bool hovered = false;
+    QSizeF sizeBeforeHover;
     bool onModel = false; // the block's Type was "model" when the rows last followed it
 };
 

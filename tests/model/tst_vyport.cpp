@@ -197,9 +197,16 @@ void TestVyport::dragAlongEdge_data()
     QTest::addColumn<QPointF>("to"); // scene point the pointer is dragged to
     QTest::addColumn<QString>("side");
     QTest::addColumn<QRectF>("result"); // position and size
-    QTest::newRow("along the left edge") << QPointF(45, 110) << "left" << QRectF(-10, 60, 20, 30);
-    QTest::newRow("above the top edge") << QPointF(50, 20) << "top" << QRectF(0, -10, 30, 20);
-    QTest::newRow("below the bottom edge") << QPointF(40, 200) << "bottom" << QRectF(0, 90, 30, 20);
+    QTest::addColumn<bool>("hover");    // the pointer enters the port before the press, as a mouse's does
+    for (const bool hover : {false, true}) {
+        const QString under = hover ? ", under the pointer" : "";
+        QTest::newRow(qPrintable("along the left edge" + under)) << QPointF(45, 110) << "left"
+                                                                 << QRectF(-10, 60, 20, 30) << hover;
+        QTest::newRow(qPrintable("above the top edge" + under)) << QPointF(50, 20) << "top"
+                                                                << QRectF(0, -10, 30, 20) << hover;
+        QTest::newRow(qPrintable("below the bottom edge" + under)) << QPointF(40, 200) << "bottom"
+                                                                   << QRectF(0, 90, 30, 20) << hover;
+    }
 }
 
 void TestVyport::dragAlongEdge()
@@ -207,6 +214,7 @@ void TestVyport::dragAlongEdge()
     QFETCH(QPointF, to);
     QFETCH(QString, side);
     QFETCH(QRectF, result);
+    QFETCH(bool, hover);
     QGraphicsScene scene(-100, -100, 400, 400);
     QGraphicsView view(&scene);
     view.resize(500, 500);
@@ -217,11 +225,16 @@ void TestVyport::dragAlongEdge()
     port->side = "left";
     port->rect.setSize(QSizeF(20, 30));
     port->setPos(-10, 30);
-    port->setAcceptHoverEvents(false); // hover growth has its own test
+    port->setAcceptHoverEvents(hover);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     // A press in the lower half of the port, below its corner handle.
     const QPoint at = view.mapFromScene(45, 100);
+    if (hover) {
+        mouseMoveHeld(view.viewport(), view.mapFromScene(-90, -90), Qt::NoButton);
+        mouseMoveHeld(view.viewport(), at, Qt::NoButton);
+        QVERIFY(port->isHovered());
+    }
     QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(port->mouseMode, 0);
     // Two steps: the second starts from where the first one put the port.
@@ -229,6 +242,10 @@ void TestVyport::dragAlongEdge()
     QCOMPARE(port->pos(), QPointF(-10, 20));
     mouseMoveHeld(view.viewport(), view.mapFromScene(to));
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, view.mapFromScene(to));
+    // The pointer leaves: the port is drawn at its own size again, seated
+    // as if it had never been drawn larger.
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-90, -90), Qt::NoButton);
+    QVERIFY(!port->isHovered());
     QCOMPARE(port->side, side);
     QCOMPARE(QRectF(port->pos(), port->rect.size()), result);
     QCOMPARE(port->parentItem(), block);
@@ -284,12 +301,11 @@ void TestVyport::hoverGrowsAndShrinks_data()
     QTest::addColumn<QSizeF>("size");
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QSizeF>("hovered");
-    QTest::addColumn<QSizeF>("after");
-    QTest::addColumn<QString>("written");
-    QTest::newRow("square") << QSizeF(20, 20) << "#b8860b" << QSizeF(30, 30) << QSizeF(20, 20) << "#b8860b";
-    QTest::newRow("flat") << QSizeF(20, 12) << "red" << QSizeF(30, 30) << QSizeF(20, 20) << "#ff0000";
-    QTest::newRow("odd width") << QSizeF(15.7, 20) << "#ABCDEF" << QSizeF(22.5, 22.5) << QSizeF(15, 15) << "#abcdef";
-    QTest::newRow("no colour") << QSizeF(20, 20) << "nonsense" << QSizeF(30, 30) << QSizeF(20, 20) << "#000000";
+    QTest::newRow("square") << QSizeF(20, 20) << "#b8860b" << QSizeF(30, 30);
+    QTest::newRow("flat") << QSizeF(20, 12) << "red" << QSizeF(30, 30);
+    QTest::newRow("odd width") << QSizeF(15.7, 20) << "#ABCDEF" << QSizeF(22.5, 22.5);
+    QTest::newRow("no colour") << QSizeF(20, 20) << "nonsense" << QSizeF(30, 30);
+    QTest::newRow("empty colour") << QSizeF(20, 20) << "" << QSizeF(30, 30);
 }
 
 void TestVyport::hoverGrowsAndShrinks()
@@ -297,8 +313,6 @@ void TestVyport::hoverGrowsAndShrinks()
     QFETCH(QSizeF, size);
     QFETCH(QString, colour);
     QFETCH(QSizeF, hovered);
-    QFETCH(QSizeF, after);
-    QFETCH(QString, written);
     QGraphicsScene scene(-100, -100, 400, 400);
     QGraphicsView view(&scene);
     view.resize(500, 500);
@@ -309,6 +323,7 @@ void TestVyport::hoverGrowsAndShrinks()
     port->rect.setSize(size);
     port->setPos(-10, 40);
     port->setPropertyValue("Color", colour);
+    QSignalSpy changed(port->propertyModel(), SIGNAL(itemChanged(QStandardItem*)));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
@@ -316,11 +331,15 @@ void TestVyport::hoverGrowsAndShrinks()
     QVERIFY(port->isHovered());
     QCOMPARE(port->rect.size(), hovered);
     QCOMPARE(port->savedSize, int(size.width()));
-    QCOMPARE(port->propertyValue("Color"), written);
+    QCOMPARE(port->ownSize(), size);
+    // Only drawn larger: no property is written, the size comes back whole.
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(port->propertyValue("Color"), colour);
     mouseMoveHeld(view.viewport(), view.mapFromScene(-60, 45), Qt::NoButton);
     QVERIFY(!port->isHovered());
-    QCOMPARE(port->rect.size(), after);
-    QCOMPARE(port->propertyValue("Color"), written);
+    QCOMPARE(port->rect.size(), size);
+    QCOMPARE(port->propertyValue("Color"), colour);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestVyport::rightDragStaysOnBlock_data()

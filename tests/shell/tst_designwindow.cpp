@@ -72,6 +72,19 @@ Vymodule *topOf(Design *design)
     return design ? design->graph->scene->topModule : nullptr;
 }
 
+// Every port of a design, those of its blocks at every depth included.
+QList<Vyport *> portsOf(Vymodule *top)
+{
+    QList<Vyport *> ports;
+    QList<Vymodule *> blocks{top};
+    while (!blocks.isEmpty()) {
+        Vymodule *block = blocks.takeFirst();
+        ports += block->realPorts();
+        blocks += block->modules;
+    }
+    return ports;
+}
+
 // The item of the scene whose property table this is, or null.
 QGraphicsItem *ownerIn(Scene *scene, QStandardItemModel *model)
 {
@@ -202,6 +215,8 @@ private Q_SLOTS:
     void linkedFolder();
     void fitsShownView_data();
     void fitsShownView();
+    void hoverLeavesDesignAsItWas_data();
+    void hoverLeavesDesignAsItWas();
 
 private:
     Design *current() const { return tab()->currentDesign(); }
@@ -754,6 +769,53 @@ void TestDesignWindow::fitsShownView()
     window->resize(1366, 768);
     QTest::qWait(100);
     QCOMPARE(view->transform().m11(), zoomed);
+}
+
+void TestDesignWindow::hoverLeavesDesignAsItWas_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("full.model: colour names, nested blocks") << "full.model";
+    QTest::newRow("sparse.model: no Color at all") << "sparse.model";
+}
+
+// Moving the pointer over every port and off again changes nothing: the
+// design is unchanged, and closing it leaves its file as it was.
+void TestDesignWindow::hoverLeavesDesignAsItWas()
+{
+    QFETCH(QString, fixture);
+    const QString file = path(fixture);
+    QVERIFY(QFile::copy(QStringLiteral(VY_TEST_DATA "/designs/") + fixture, file));
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(backDate(file));
+    const Stamp before = stampOf(file);
+    showWindow();
+    window->openCommandLineFile(file);
+    Design *design = current();
+    QCOMPARE(design->filePath, file);
+    QTest::qWait(50);
+    Graph *view = design->graph;
+    const QList<Vyport *> ports = portsOf(topOf(design));
+    QVERIFY(!ports.isEmpty());
+    int hovered = 0;
+    for (Vyport *port : ports) {
+        const QPoint centre = onCanvas(design, port, port->rect.center());
+        // A port that a block placed later covers is out of the pointer's reach.
+        const bool reached = view->itemAt(centre) == port;
+        mouseMoveHeld(view->viewport(), centre, Qt::NoButton);
+        QCOMPARE(port->isHovered(), reached);
+        hovered += reached;
+        // Off the design: the corner of the view is canvas.
+        mouseMoveHeld(view->viewport(), QPoint(1, 1), Qt::NoButton);
+        QVERIFY2(!port->isHovered(), qPrintable(port->name()));
+    }
+    QVERIFY2(hovered >= ports.size() - 1, qPrintable(QString("%1 of %2").arg(hovered).arg(ports.size())));
+    QVERIFY(!design->isChanged());
+    Answers answers;
+    closeTab(tab()->currentIndex());
+    QVERIFY(!tab()->designs.contains(design));
+    QCOMPARE(answers.questions, QStringList());
+    QCOMPARE(answers.unexpected, QStringList());
+    QVERIFY(stampOf(file) == before);
 }
 
 QTEST_MAIN(TestDesignWindow)

@@ -346,8 +346,8 @@ void TestScene::portTakesPreviewPlace()
     QCOMPARE(port->pos(), QPointF(std::trunc(shown.x()), std::trunc(shown.y())));
     QCOMPARE(port->propertyValue("Inout"), inout);
     QCOMPARE(port->propertyValue("Datatype"), datatype);
-    // A hovered port writes its Color as a number; the colour stays.
-    QCOMPARE(QColor(port->propertyValue("Color")), QColor("antiquewhite"));
+    // Hovered before the click, it keeps its Color as the rule gave it.
+    QCOMPARE(port->propertyValue("Color"), QString("antiquewhite"));
     QCOMPARE(area.tab.toolWord, QString("Select"));
 }
 
