@@ -393,6 +393,41 @@ void Vyport::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         scene()->update();
 }
 
+QFont Vyport::labelFont() const
+{
+    QFont font(QStringLiteral("Arial"));
+    const Vymodule *b = block();
+    if (b && b->parentItem()) {
+        font.setPointSize(7);
+        font.setWeight(QFont::Normal);
+    } else {
+        font.setPointSize(10);
+        font.setWeight(QFont::Bold);
+    }
+    return font;
+}
+
+QRectF Vyport::paintedRect() const
+{
+    const QFontMetrics metrics(labelFont());
+    const double tw = metrics.horizontalAdvance(name());
+    const double th = metrics.height();
+    const double w = rect.width(), h = rect.height();
+    const double grown = int(ownSize().width()) * 1.5;
+    QRectF painted = rect | QRectF(0, 0, grown, grown);
+    // The name as paint() draws it: its box at (0, -5), turned a quarter
+    // on the top and bottom sides.
+    if (side == Top)
+        painted |= QRectF(w - th + 5, h, th, tw);
+    else if (side == Bottom)
+        painted |= QRectF(-5, -tw, th, tw);
+    else if (side == Left)
+        painted |= QRectF(w, (h - th) / 2, tw, th);
+    else if (side == Right)
+        painted |= QRectF(-tw, (h - th) / 2, tw, th);
+    return painted;
+}
+
 void Vyport::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -424,14 +459,7 @@ void Vyport::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QW
     painter->setBrush(gradient);
 
     Vymodule *b = block();
-    QFont font(QStringLiteral("Arial"));
-    if (b && b->parentItem()) {
-        font.setPointSize(7);
-        font.setWeight(QFont::Normal);
-    } else {
-        font.setPointSize(10);
-        font.setWeight(QFont::Bold);
-    }
+    const QFont font = labelFont();
     painter->setFont(font);
     const QFontMetrics metrics(font);
     const QString text = name();

@@ -3,6 +3,7 @@
 
 #include "vybject.h"
 
+class QFont;
 class Vymodule;
 class Vywire;
 
@@ -59,6 +60,10 @@ public:
     // it had when the pointer entered, which it gets back on leaving.
     QSizeF ownSize() const { return hovered ? sizeBeforeHover : rect.size(); }
 
+    // All the port may draw, in its own coordinates: itself, as large as
+    // under the pointer, and its name beside it, into its block.
+    QRectF paintedRect() const;
+
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     void nameCellChanged() override;
 
@@ -80,6 +85,8 @@ private:
     // Turns the port's own size so that its long side lies along the edge
     // it has reached: along x on the top or bottom edge.
     void lieAlong(bool alongX);
+    // The font of the name: smaller on the ports of an inner block.
+    QFont labelFont() const;
 
     bool hovered = false;
     QSizeF sizeBeforeHover;

@@ -24,6 +24,9 @@
 #include "vywire.h"
 
 namespace {
+// Pixels of canvas around the design after a fit.
+const int FitMargin = 12;
+
 // ".model", ".test" and ".const" name design files; the test ignores case.
 bool isDesignFileName(const QString &text)
 {
@@ -43,9 +46,11 @@ Graph::Graph(Vymodule *top, QObject *tab)
     const bool sent = connect(scene, SIGNAL(send(QString,int,QString)), this, SLOT(message(QString,int,QString)));
     const bool selected = connect(scene, SIGNAL(selectedModel(QStandardItemModel*)), this,
                                   SLOT(changeModel(QStandardItemModel*)));
-    Q_ASSERT(sent && selected);
+    const bool grows = connect(scene, SIGNAL(sceneRectChanged(QRectF)), this, SLOT(followScene(QRectF)));
+    Q_ASSERT(sent && selected && grows);
     Q_UNUSED(sent);
     Q_UNUSED(selected);
+    Q_UNUSED(grows);
 }
 
 Graph::~Graph() = default;
@@ -88,10 +93,41 @@ void Graph::zoom(double factor)
     }
 }
 
+QRectF Graph::designRect() const
+{
+    QRectF whole = scene->itemsBoundingRect();
+    // Only the top block's ports draw past the design's edges: the others
+    // lie inside it.
+    if (Vymodule *top = scene->topModule) {
+        for (const Vyport *port : qAsConst(top->ports))
+            whole |= port->mapRectToScene(port->paintedRect());
+    }
+    return whole;
+}
+
 void Graph::fitTop()
 {
-    if (scene->topModule)
-        fitInView(scene->topModule, Qt::KeepAspectRatio);
+    if (!scene->topModule)
+        return;
+    const QRectF content = designRect();
+    const QSizeF room = QSizeF(viewport()->size()) - QSizeF(2 * FitMargin, 2 * FitMargin);
+    if (content.isEmpty() || room.isEmpty())
+        return;
+    const qreal s = qMin(room.width() / content.width(), room.height() / content.height());
+    setTransform(QTransform::fromScale(s, s));
+    // A pixel short of the view on each side: the design fits, so no
+    // scroll bar shows.
+    const qreal m = (FitMargin - 1) / s;
+    ownSceneRect = true;
+    setSceneRect(content.adjusted(-m, -m, m, m));
+    centerOn(content.center());
+}
+
+void Graph::followScene(const QRectF &grown)
+{
+    // What is there now, not what the scene ever held.
+    if (ownSceneRect && !sceneRect().contains(grown))
+        setSceneRect(sceneRect() | designRect());
 }
 
 void Graph::resizeEvent(QResizeEvent *event)

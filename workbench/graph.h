@@ -41,6 +41,11 @@ public Q_SLOTS:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+private Q_SLOTS:
+    // After a fit the view keeps the area it showed as its scene rectangle,
+    // so that nothing around the design scrolls; what grows later, scrolls.
+    void followScene(const QRectF &grown);
+
 protected:
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -51,11 +56,16 @@ protected:
 
 private:
     void fitTop();
+    // The whole design in scene coordinates: every item, and all that the
+    // top block's ports draw (their names, their size under the pointer).
+    QRectF designRect() const;
 
     // Set by a fit, cleared by the user's zoom steps and pinches: a fitted
     // view fits again when it gets its size, which a new tab's view does
     // only after the fit that opening it asked for.
     bool fitted = false;
+    // True once a fit has set the view's own scene rectangle.
+    bool ownSceneRect = false;
 };
 
 #endif

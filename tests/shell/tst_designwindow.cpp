@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTableView>
@@ -72,6 +74,34 @@ Vymodule *topOf(Design *design)
     return design ? design->graph->scene->topModule : nullptr;
 }
 
+// edges.model: a block of 600 by 300 with ports on all four sides, two of
+// them at corners, and a top port whose name is longer than the block is
+// high, so that it runs out below the block.
+const char *const LongName = "a_name_longer_than_the_block_is_high_reaching_out_below";
+
+bool writeEdgesDesign(const QString &path)
+{
+    Vymodule top("edges", 600, 300);
+    top.setPropertyValueAt(Vymodule::NameRow, "edges");
+    top.setPropertyValue("File", "Current/edges.model");
+    struct Place {
+        const char *name;
+        const char *side;
+        QPointF at;
+    };
+    const Place places[] = {{"a", "left", {-10, 1}},    {"b", "left", {-10, 140}},  {"y", "right", {590, 279}},
+                            {"z", "right", {590, 60}},  {"t", "top", {1, -10}},     {LongName, "top", {300, -10}},
+                            {"u", "bottom", {579, 290}}, {"v", "bottom", {200, 290}}};
+    for (const Place &place : places) {
+        Vyport *port = makePort(&top, place.name, QString(place.side) == "right" ? "output" : "input");
+        port->side = place.side;
+        port->setPos(place.at);
+        port->snapToSide(0, 0);
+    }
+    DesignDocument document(&top);
+    return document.save(path) && backDate(path);
+}
+
 // Every port of a design, those of its blocks at every depth included.
 QList<Vyport *> portsOf(Vymodule *top)
 {
@@ -83,6 +113,36 @@ QList<Vyport *> portsOf(Vymodule *top)
         blocks += block->modules;
     }
     return ports;
+}
+
+// True when the view shows all the scene draws: a ring of canvas around
+// what the viewport shows, drawn at the view's scale, holds no pixel but
+// the background.
+bool nothingOutside(Graph *view, QString *why)
+{
+    const QRectF seen = view->mapToScene(view->viewport()->rect()).boundingRect();
+    const qreal scale = view->transform().m11();
+    const qreal ring = 80 / scale;
+    const QRectF around = seen.adjusted(-ring, -ring, ring, ring);
+    QImage image((around.size() * scale).toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view->scene->render(&painter, QRectF(image.rect()), around, Qt::IgnoreAspectRatio);
+    }
+    const QRect inner = QRectF((seen.topLeft() - around.topLeft()) * scale, seen.size() * scale).toAlignedRect();
+    const QRgb background = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inner.contains(x, y) && image.pixel(x, y) != background) {
+                *why = QString("drawn outside the view at %1,%2 of %3x%4 (view %5,%6 %7x%8)")
+                           .arg(x).arg(y).arg(image.width()).arg(image.height())
+                           .arg(inner.x()).arg(inner.y()).arg(inner.width()).arg(inner.height());
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The item of the scene whose property table this is, or null.
@@ -215,6 +275,8 @@ private Q_SLOTS:
     void linkedFolder();
     void fitsShownView_data();
     void fitsShownView();
+    void fitShowsEveryPort_data();
+    void fitShowsEveryPort();
     void hoverLeavesDesignAsItWas_data();
     void hoverLeavesDesignAsItWas();
 
@@ -756,7 +818,7 @@ void TestDesignWindow::fitsShownView()
              qPrintable(QString("block %1,%2 %3x%4 in viewport %5x%6")
                             .arg(block.x()).arg(block.y()).arg(block.width()).arg(block.height())
                             .arg(view->viewport()->width()).arg(view->viewport()->height())));
-    view->fitInView(topOf(design), Qt::KeepAspectRatio);
+    design->zoom(1.0);
     QVERIFY2(qAbs(view->transform().m11() - scale) < scale * 0.01,
              qPrintable(QString("fitted at %1, fits at %2").arg(scale).arg(view->transform().m11())));
 
@@ -769,6 +831,60 @@ void TestDesignWindow::fitsShownView()
     window->resize(1366, 768);
     QTest::qWait(100);
     QCOMPARE(view->transform().m11(), zoomed);
+}
+
+void TestDesignWindow::fitShowsEveryPort_data()
+{
+    QTest::addColumn<QSize>("size"); // of the window
+    QTest::addColumn<QString>("route");
+    for (const QSize &size : {QSize(1366, 768), QSize(760, 460)}) {
+        for (const char *route : {"opened", "Zoom Full"}) {
+            const QString name = QString("%1 at %2x%3").arg(route).arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(name)) << size << QString(route);
+        }
+    }
+}
+
+// The fit after opening and Zoom Full show the whole design: every port on
+// every edge with a margin and the names beside them, and no scroll bar.
+void TestDesignWindow::fitShowsEveryPort()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, route);
+    QVERIFY(writeEdgesDesign(path("edges.model")));
+    makeWindow();
+    window->resize(size);
+    showWindow();
+    window->openCommandLineFile(path("edges.model"));
+    Design *design = current();
+    QCOMPARE(design->filePath, path("edges.model"));
+    Graph *view = design->graph;
+    if (route == "Zoom Full") {
+        QTest::qWait(50);
+        menuAction(window.get(), "Zoomin")->trigger();
+        menuAction(window.get(), "Zoomin")->trigger();
+        QTRY_VERIFY(view->horizontalScrollBar()->isVisible());
+        menuAction(window.get(), "Zoomfull")->trigger();
+    }
+    const QList<Vyport *> ports = portsOf(topOf(design));
+    QCOMPARE(ports.size(), 8);
+    const auto allInside = [&]() {
+        const QRect inside = view->viewport()->rect().adjusted(4, 4, -4, -4);
+        for (const Vyport *port : ports) {
+            if (!inside.contains(view->mapFromScene(port->sceneBoundingRect()).boundingRect()))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(!view->horizontalScrollBar()->isVisible() && !view->verticalScrollBar()->isVisible());
+    QVERIFY2(allInside(), qPrintable(QString("viewport %1x%2").arg(view->viewport()->width())
+                                         .arg(view->viewport()->height())));
+    QString why;
+    QVERIFY2(nothingOutside(view, &why), qPrintable(why));
+    // Fitted, not merely small: the design fills the view in one direction.
+    const QRect block = view->mapFromScene(topOf(design)->sceneBoundingRect()).boundingRect();
+    QVERIFY2(block.width() > view->viewport()->width() * 0.8 || block.height() > view->viewport()->height() * 0.6,
+             qPrintable(QString("design %1x%2").arg(block.width()).arg(block.height())));
 }
 
 void TestDesignWindow::hoverLeavesDesignAsItWas_data()

@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void zoom_data();
     void zoom();
-    void zoomFullFitsTheTopBlock();
+    void zoomFullFitsTheDesign();
     void copyAndCut_data();
     void copyAndCut();
     void paste_data();
@@ -172,19 +172,32 @@ void TestGraph::zoom()
     QCOMPARE(texts(sent), said.isEmpty() ? QStringList() : QStringList{said});
 }
 
-void TestGraph::zoomFullFitsTheTopBlock()
+// Zoom Full fits the design with the ports standing out of its edges, a
+// margin around them, and no scroll bar.
+void TestGraph::zoomFullFitsTheDesign()
 {
     Canvas canvas;
     QVERIFY(QTest::qWaitForWindowExposed(&canvas.tab));
     Graph *graph = canvas.graph();
+    Vyport *bottom = makePort(canvas.top, "b", "output");
+    bottom->side = "bottom";
+    bottom->setPos(400, 0);
+    bottom->snapToSide(0, 0);
     graph->zoom(1.2);
     graph->zoom(1.2);
+    QTRY_VERIFY(graph->verticalScrollBar()->isVisible());
     graph->zoom(1.0);
     QCOMPARE(graph->zoomFactor, 1.0f);
-    const QRect shown = graph->mapFromScene(canvas.top->sceneBoundingRect()).boundingRect();
     const QRect room = graph->viewport()->rect();
-    QVERIFY(room.adjusted(-2, -2, 2, 2).contains(shown));
-    QVERIFY(shown.width() >= room.width() - 12 || shown.height() >= room.height() - 12);
+    QRect design = graph->mapFromScene(canvas.top->sceneBoundingRect()).boundingRect();
+    for (const Vyport *port : {canvas.topPort, bottom}) {
+        const QRect shown = graph->mapFromScene(port->sceneBoundingRect()).boundingRect();
+        QVERIFY2(room.adjusted(8, 8, -8, -8).contains(shown), qPrintable(port->name()));
+        design |= shown;
+    }
+    QVERIFY(design.width() >= room.width() - 60 || design.height() >= room.height() - 60);
+    QTRY_VERIFY(!graph->verticalScrollBar()->isVisible());
+    QVERIFY(!graph->horizontalScrollBar()->isVisible());
 }
 
 void TestGraph::copyAndCut_data()
