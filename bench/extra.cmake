@@ -24,3 +24,5 @@ target_include_directories(nesting PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 if(TARGET manyports)
     target_link_libraries(manyports PRIVATE vyapp vyicons)
 endif()
+# Deleting a wired block goes through the canvas scene.
+target_link_libraries(deleteblock PRIVATE vyworkbench)

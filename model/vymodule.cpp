@@ -68,15 +68,23 @@ Vymodule::~Vymodule()
     // Wires first: they refer to ports of the child blocks below. Each list
     // is emptied before its items go, in order, so that their own removal
     // from it has nothing to search: a block of many ports goes in linear time.
+    dying = true;
     childNames = NameIndex();
-    for (Vywire *wire : std::exchange(wires, {}))
-        delete wire;
+    Vywire::deleteTaken(std::exchange(wires, {}));
+    // A block leaving a design takes the design's wires to its ports (and
+    // to those of the blocks inside it) along, in one pass over them.
+    Vymodule *up = parentBlock();
+    if (up && !up->dying) {
+        const QSet<const Vyport *> wired = wiredPortsWithin();
+        if (!wired.isEmpty())
+            topBlock()->deleteWiresAt(wired);
+    }
     for (Vymodule *child : std::exchange(modules, {}))
         delete child;
     for (Vyport *port : std::exchange(ports, {}))
         delete port;
     previewPort = nullptr;
-    if (Vymodule *up = parentBlock()) {
+    if (up) {
         up->modules.removeAll(this);
         up->childNames.remove(this);
         up->update();
@@ -229,22 +237,9 @@ QVariant Vymodule::itemChange(GraphicsItemChange change, const QVariant &value)
         if (old && oldTop != nextTop) {
             // A wire cannot join two designs: the old design's wires to our
             // ports go, or they would point at ports that are no longer its own.
-            QSet<const Vyport *> mine;
-            QList<const Vymodule *> todo{this};
-            while (!todo.isEmpty()) {
-                const Vymodule *b = todo.takeLast();
-                for (const Vyport *port : b->ports)
-                    mine.insert(port);
-                for (const Vymodule *child : b->modules)
-                    todo.append(child);
-            }
-            const QList<Vywire *> all = oldTop->wires;
-            for (Vywire *wire : all) {
-                if (mine.contains(wire->fromPort) || mine.contains(wire->toPort)) {
-                    oldTop->wires.removeAll(wire);
-                    delete wire;
-                }
-            }
+            const QSet<const Vyport *> wired = wiredPortsWithin();
+            if (!wired.isEmpty())
+                oldTop->deleteWiresAt(wired);
         }
         if (old && old != next) {
             old->modules.removeAll(this);
@@ -422,6 +417,35 @@ Vymodule *Vymodule::topBlock() const
     while (Vymodule *up = block->parentBlock())
         block = up;
     return const_cast<Vymodule *>(block);
+}
+
+QSet<const Vyport *> Vymodule::wiredPortsWithin() const
+{
+    QSet<const Vyport *> wired;
+    QList<const Vymodule *> todo{this};
+    while (!todo.isEmpty()) {
+        const Vymodule *b = todo.takeLast();
+        for (const Vyport *port : b->ports) {
+            if (port->hasWires())
+                wired.insert(port);
+        }
+        for (const Vymodule *child : b->modules)
+            todo.append(child);
+    }
+    return wired;
+}
+
+void Vymodule::deleteWiresAt(const QSet<const Vyport *> &ends)
+{
+    QList<Vywire *> gone;
+    QList<Vywire *> kept;
+    kept.reserve(wires.size());
+    for (Vywire *wire : qAsConst(wires))
+        (ends.contains(wire->fromPort) || ends.contains(wire->toPort) ? gone : kept).append(wire);
+    if (gone.isEmpty())
+        return;
+    wires = kept;
+    Vywire::deleteTaken(gone);
 }
 
 void Vymodule::rerouteWires()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QSet>
 
 #include "nameindex.h"
 #include "vybject.h"
@@ -95,6 +96,9 @@ public:
     Vymodule *topBlock() const;
     // Re-routes every wire of the design, after a change of block geometry.
     void rerouteWires();
+    // On the topmost block: deletes the wires that end at one of the ports,
+    // in list order, in one pass over the list.
+    void deleteWiresAt(const QSet<const Vyport *> &ends);
 
     // The 250 by 250 picture of a block for the library lists.
     static QPixmap modelIcon(Vymodule *block);
@@ -132,6 +136,11 @@ private:
     // Gives this block and the blocks inside it the drop shadow their level
     // below the top block asks for, and takes it from the others.
     void placeShadows();
+    // The ports of this block and of the blocks inside it that have wires.
+    QSet<const Vyport *> wiredPortsWithin() const;
+
+    // Set while the destructor runs: the blocks inside leave the wires to it.
+    bool dying = false;
 };
 
 // The shading of a block, shared by its painting and its library picture.

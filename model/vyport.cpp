@@ -59,12 +59,11 @@ Vyport::Vyport(const QString &name, QGraphicsItem *parent)
 
 Vyport::~Vyport()
 {
+    // A port of a block being deleted has none left: the block took them
+    // all in one pass.
     if (Vymodule *top = topBlock()) {
-        const QList<Vywire *> mine = attachedWires();
-        for (Vywire *wire : mine) {
-            top->wires.removeAll(wire);
-            delete wire;
-        }
+        if (hasWires())
+            top->deleteWiresAt({this});
     }
     if (Vymodule *b = block()) {
         b->ports.removeAll(this);
@@ -96,8 +95,8 @@ QList<Vywire *> Vyport::attachedWires() const
 {
     QList<Vywire *> result;
     if (Vymodule *top = topBlock()) {
-        for (Vywire *wire : qAsConst(top->wires)) {
-            if (wire->fromPort == this || wire->toPort == this)
+        for (Vywire *wire : ends) {
+            if (wire->owner() == top)
                 result.append(wire);
         }
     }
@@ -288,13 +287,8 @@ QVariant Vyport::itemChange(GraphicsItemChange change, const QVariant &value)
         if (old && old != next) {
             // A wire cannot join two designs: leaving ours, our wires go.
             Vymodule *oldTop = old->topBlock();
-            if (!next || next->topBlock() != oldTop) {
-                const QList<Vywire *> mine = attachedWires();
-                for (Vywire *wire : mine) {
-                    oldTop->wires.removeAll(wire);
-                    delete wire;
-                }
-            }
+            if ((!next || next->topBlock() != oldTop) && hasWires())
+                oldTop->deleteWiresAt({this});
             old->ports.removeAll(this);
             old->childNames.remove(this);
             if (old->previewPort == this)

@@ -54,6 +54,7 @@ public:
 
     // The wires of the design that end at this port, in list order.
     QList<Vywire *> attachedWires() const;
+    bool hasWires() const { return !ends.isEmpty(); }
     // True while the pointer is over the port (it is drawn enlarged then).
     bool isHovered() const { return hovered; }
     // The port's size in the design: while it is drawn enlarged, the size
@@ -90,6 +91,10 @@ private:
 
     bool hovered = false;
     QSizeF sizeBeforeHover;
+    // The wires that end here, in the order they were made; the wires keep
+    // it (the design's wire list holds them in that order too).
+    friend class Vywire;
+    QList<Vywire *> ends;
     bool onModel = false; // the block's Type was "model" when the rows last followed it
 };
 

@@ -72,6 +72,12 @@ Vywire::Vywire(Vyport *from, Vyport *to)
     if (own) {
         setParentItem(own);
         own->wires.append(this);
+        listed = true;
+        // Each end knows its wires, so that it finds them without a search.
+        for (Vyport *end : {from, to}) {
+            if (end && !end->ends.contains(this))
+                end->ends.append(this);
+        }
     }
     setFlags(ItemIsMovable | ItemIsSelectable);
     quiet.unblock();
@@ -82,8 +88,21 @@ Vywire::Vywire(Vyport *from, Vyport *to)
 
 Vywire::~Vywire()
 {
-    if (Vymodule *b = owner())
+    Vymodule *b = owner();
+    if (b && listed)
         b->wires.removeAll(this);
+    for (Vyport *end : {fromGuard.data(), toGuard.data()}) {
+        if (end)
+            end->ends.removeOne(this);
+    }
+}
+
+void Vywire::deleteTaken(const QList<Vywire *> &wires)
+{
+    for (Vywire *wire : wires) {
+        wire->listed = false;
+        delete wire;
+    }
 }
 
 Vymodule *Vywire::owner() const

@@ -30,6 +30,10 @@ public:
     Vywire(Vyport *from, Vyport *to);
     ~Vywire() override;
 
+    // Deletes wires that have been taken out of their owner's list already,
+    // so that none of them searches it: many go in time linear in their number.
+    static void deleteTaken(const QList<Vywire *> &wires);
+
     int type() const override { return Type; }
 
     // Recomputes the segments from the ports' current places.
@@ -63,6 +67,8 @@ private:
     // Watch the ends so a stray wire never touches a deleted port.
     QPointer<Vyport> fromGuard;
     QPointer<Vyport> toGuard;
+    // True while the wire is an entry of its owner's wire list.
+    bool listed = false;
 };
 
 #endif

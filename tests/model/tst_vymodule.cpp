@@ -49,6 +49,7 @@ private Q_SLOTS:
     void freeNamesFollowChanges();
     void adoptPastedItems();
     void parentChangeKeepsListsRight();
+    void deleteBlockTakesItsWires();
     void resizeToReseats();
 };
 
@@ -825,6 +826,8 @@ void TestVymodule::parentChangeKeepsListsRight()
     QVERIFY(!inside);
     QVERIFY(!other);
     QVERIFY(top->wires.isEmpty());
+    QVERIFY(clk->attachedWires().isEmpty());
+    QVERIFY(a->attachedWires().isEmpty() && b->attachedWires().isEmpty());
 
     // A whole design pasted into another brings its wires to the new top.
     auto *design = new Vymodule("design", 200, 200);
@@ -835,6 +838,7 @@ void TestVymodule::parentChangeKeepsListsRight()
     QCOMPARE(carried->owner(), top);
     QCOMPARE(top->wires, QList<Vywire *>{carried.data()});
     QVERIFY(design->wires.isEmpty());
+    QCOMPARE(design->ports.first()->attachedWires(), QList<Vywire *>{carried.data()});
 
     // Taken out of the scene a block leaves its parent's list too.
     QPointer<Vyport> gone = b;
@@ -848,6 +852,42 @@ void TestVymodule::parentChangeKeepsListsRight()
     QVERIFY(!x);
     QVERIFY(!carried);
     QVERIFY(top->wires.isEmpty());
+    scene.clear();
+}
+
+// A deleted block takes along the wires to its ports and to those of the
+// blocks inside it, and only those; the others keep their order.
+void TestVymodule::deleteBlockTakesItsWires()
+{
+    QGraphicsScene scene;
+    auto *top = new Vymodule("top", 900, 600);
+    scene.addItem(top);
+    auto *wide = new Vymodule("wide", 200, 300, top);
+    auto *inner = new Vymodule("inner", 60, 60, wide);
+    auto *other = new Vymodule("other", 100, 100, top);
+    auto *far = new Vyport("far", other);
+    QList<Vyport *> outside;
+    QList<QPointer<Vywire>> gone;
+    QList<Vywire *> kept;
+    for (int i = 0; i < 50; ++i) {
+        outside << new Vyport(QString(), top);
+        gone << new Vywire(new Vyport(QString(), wide), outside.last());
+        if (i % 10 == 0)
+            kept << new Vywire(outside.last(), far);
+    }
+    gone << new Vywire(new Vyport("deep", inner), outside.first());
+    gone << new Vywire(far, wide->ports.first());
+    QCOMPARE(top->wires.size(), 57);
+    QCOMPARE(outside.first()->attachedWires().size(), 3);
+
+    delete wide;
+    QCOMPARE(top->wires, kept);
+    for (const QPointer<Vywire> &wire : gone)
+        QVERIFY(!wire);
+    QCOMPARE(far->attachedWires(), kept);
+    for (int i = 0; i < outside.size(); ++i)
+        QCOMPARE(outside.at(i)->attachedWires().size(), i % 10 == 0 ? 1 : 0);
+    QCOMPARE(top->modules, QList<Vymodule *>{other});
     scene.clear();
 }
 

@@ -430,15 +430,22 @@ void TestVywire::deletingPortsAndBlocks()
     auto *w3 = new Vywire(y, b);
     auto *w4 = new Vywire(clk, y);
     renderScene(scene);
+    QCOMPARE(y->attachedWires(), (QList<Vywire *>{w1, w3, w4}));
+    QCOMPARE(clk->attachedWires(), (QList<Vywire *>{w2, w4}));
     // Deleting the from-port deletes its wires and takes them out of the list.
     delete y;
     QCOMPARE(d.top->wires, QList<Vywire *>{w2});
+    QCOMPARE(clk->attachedWires(), QList<Vywire *>{w2});
+    QCOMPARE(b->attachedWires(), QList<Vywire *>{w2});
+    QVERIFY(a->attachedWires().isEmpty());
     // A wire deleted by itself leaves the list too.
     delete w2;
     QVERIFY(d.top->wires.isEmpty());
+    QVERIFY(clk->attachedWires().isEmpty() && b->attachedWires().isEmpty());
     auto *w5 = new Vywire(clk, a);
     delete d.u2;
     QVERIFY(d.top->wires.isEmpty());
+    QVERIFY(clk->attachedWires().isEmpty());
     QCOMPARE(d.top->modules, QList<Vymodule *>{d.u1});
     Q_UNUSED(w1);
     Q_UNUSED(w3);
