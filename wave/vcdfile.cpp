@@ -332,19 +332,12 @@ private:
                 const VcdCodeTable::Entry *entry = codes.find(token, length);
                 if (!entry)
                     break;
-                const char *d = v + 1;
-                int n = valueLength - 1;
-                // Some tools write the digits with a "0b" prefix: b0b0101.
-                if (n > 2 && d[0] == '0' && d[1] == 'b' && isDigit(d[2])) {
-                    d += 2;
-                    n -= 2;
-                }
                 if (entry->waves && (c == 'b' || c == 'B'))
-                    appendBit(entry->waves.get(), d, n);
+                    appendBit(entry->waves.get(), v + 1, valueLength - 1);
                 if (!entry->buses)
                     break;
                 if (c == 'b' || c == 'B')
-                    appendVector(entry->buses.get(), d, n);
+                    appendVector(entry->buses.get(), v + 1, valueLength - 1);
                 else
                     entry->buses->appendText(stamp, v, valueLength);
                 break;
@@ -376,8 +369,13 @@ private:
         file.lastTime = now;
     }
 
-    static bool isDigit(char c)
+    // Some tools write the digits after a "0b" prefix: b0b0101 is b0101.
+    // Looked for only where plain digits fail, so that they cost nothing more.
+    static bool zeroBPrefixed(const char *d, int n)
     {
+        if (n < 3 || d[0] != '0' || d[1] != 'b')
+            return false;
+        const char c = d[2];
         return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
     }
 
@@ -399,22 +397,26 @@ private:
     // b01 with leading zeros give the last digit like a scalar line; a wider
     // value is no bit and is dropped. A variable declared 0 bits wide is
     // written as b with no digits: that is its change, with an empty value.
-    void appendBit(ChangeTrack *track, const char *d, int n)
+    void appendBit(ChangeTrack *track, const char *d, int n, bool stripped = false)
     {
         if (n == 0) {
             if (emptyTakers.count(track))
                 track->appendText(stamp, d, 0);
             return;
         }
-        for (int k = 0; k < n - 1; ++k)
-            if (d[k] != '0')
+        for (int k = 0; k < n - 1; ++k) {
+            if (d[k] != '0') {
+                if (k == 1 && !stripped && zeroBPrefixed(d, n))
+                    appendBit(track, d + 2, n - 2, true);
                 return;
+            }
+        }
         track->appendScalar(stamp, d[n - 1]);
     }
 
     // Binary digits that fit in 32 bits become upper-case hex; anything else
     // (x, z, wider values, no digits) stays as written.
-    void appendVector(ChangeTrack *track, const char *d, int n)
+    void appendVector(ChangeTrack *track, const char *d, int n, bool stripped = false)
     {
         int k = 0;
         while (k < n && d[k] == '0')
@@ -424,6 +426,10 @@ private:
         for (int j = k; j < n; ++j) {
             const char ch = d[j];
             if (ch != '0' && ch != '1') {
+                if (j == 1 && !stripped && zeroBPrefixed(d, n)) {
+                    appendVector(track, d + 2, n - 2, true);
+                    return;
+                }
                 binary = false;
                 break;
             }

@@ -313,6 +313,9 @@ void TestVcdFile::zeroBPrefix_data()
     QTest::newRow("no digit after the prefix keeps the value")
         << dump("#0\nb0 !\nb0 #\nb0 $\n#1\nb0b !\nb0b #\nb0bq $\n#2\nb0B1 !\nb0B1 #\nb0b2 $\n")
         << expect(2, "0=0", "0=0,1=0b,2=0B1", "0=0,1=0bq,2=0b2");
+    QTest::newRow("one prefix only")
+        << dump("#0\nb0b0b1 !\nb0b0b1 #\nb0b0b0b1 $\n#1\nb0b00b1 #\n")
+        << expect(1, "", "0=0b1,1=00b1", "0=0b0b1");
     QTest::newRow("reals keep their text")
         << QByteArray("$var real 64 % r $end\n$enddefinitions $end\n#0\nr0b1 %\n") << "1 0..0 B:r:%:64[0=r0b1]";
 }
