@@ -71,8 +71,6 @@ private Q_SLOTS:
     void reader();
     void oneBitVectorForms_data();
     void oneBitVectorForms();
-    void zeroBPrefix_data();
-    void zeroBPrefix();
     void stopsWhereTimeGoesBack_data();
     void stopsWhereTimeGoesBack();
     void sameCodeSharesRecords();
@@ -187,6 +185,37 @@ void TestVcdFile::reader_data()
     QTest::newRow("unknown value characters are passed over")
         << h + "#0\nu!\nh!\n-!\nbu #\n$dumpall\n1!\n$end\n" << "1ns 0..0 " + tree("0=1", "0=u");
 
+    // Digits written after Python's "0b" prefix, as PyMTL writes every vector.
+    auto prefixed = [](const char *values) {
+        return QByteArray("$scope module top $end\n$var wire 1 ! clk $end\n$var reg 8 # d [7:0] $end\n"
+                          "$var reg 40 $ w [39:0] $end\n$upscope $end\n$enddefinitions $end\n") +
+               values;
+    };
+    auto prefixedTree = [](int last, const char *clk, const char *d, const char *w) {
+        return QStringLiteral("1 0..%1 S:module:top{W:clk:!:1[%2] B:d[7:0]:#:8[%3] B:w[39:0]:$:40[%4]}")
+            .arg(last)
+            .arg(clk, d, w);
+    };
+
+    QTest::newRow("0b prefix: 1, 8 and 40 bits")
+        << prefixed("#0\nb0b0 !\nb0b00001010 #\nb0b1111111100000000000000000000000000000001 $\n"
+                    "#5\nb0b1 !\nb0b11111111 #\nb0b101 $\n")
+        << prefixedTree(5, "0=0,5=1", "0=A,5=FF", "0=1111111100000000000000000000000000000001,5=5");
+    QTest::newRow("0b prefix: x and z after it")
+        << prefixed("#0\nb0bx !\nb0bx1 #\nb0bz $\n#1\nb0bZ !\nb0bX0z1 #\nb0b0 $\n")
+        << prefixedTree(1, "0=x,1=Z", "0=x1,1=X0z1", "0=z,1=0");
+    QTest::newRow("0b prefix: with and without it, B too")
+        << prefixed("#0\nb0 !\nB0b101 #\nb0b0 $\n#2\nB0b1 !\nb1 #\nb11 $\n#4\nb0b01 !\nb0b0000 #\n")
+        << prefixedTree(4, "0=0,2=1,4=1", "0=5,2=1,4=0", "0=0,2=3");
+    QTest::newRow("0b prefix: no digit after it keeps the value")
+        << prefixed("#0\nb0 !\nb0 #\nb0 $\n#1\nb0b !\nb0b #\nb0bq $\n#2\nb0B1 !\nb0B1 #\nb0b2 $\n")
+        << prefixedTree(2, "0=0", "0=0,1=0b,2=0B1", "0=0,1=0bq,2=0b2");
+    QTest::newRow("0b prefix: one taken off only")
+        << prefixed("#0\nb0b0b1 !\nb0b0b1 #\nb0b0b0b1 $\n#1\nb0b00b1 #\n")
+        << prefixedTree(1, "", "0=0b1,1=00b1", "0=0b0b1");
+    QTest::newRow("0b prefix: reals keep their text")
+        << QByteArray("$var real 64 % r $end\n$enddefinitions $end\n#0\nr0b1 %\n") << "1 0..0 B:r:%:64[0=r0b1]";
+
     // What simulators write: dated headers, comments, every scope kind,
     // events, integers, parameters, CRLF, multi-character codes, dump blocks.
     QTest::newRow("simulator header and dump blocks")
@@ -282,51 +311,6 @@ void TestVcdFile::oneBitVectorForms()
         for (const Element *b : f.waves)
             if (a->id == b->id)
                 QVERIFY2(a->changes == b->changes && a->changes.sharesTrackWith(b->changes), qPrintable(a->name));
-}
-
-// Digits written after Python's "0b" prefix, as PyMTL writes every vector.
-void TestVcdFile::zeroBPrefix_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("expected");
-    auto dump = [](const char *values) {
-        return QByteArray("$scope module top $end\n$var wire 1 ! clk $end\n$var reg 8 # d [7:0] $end\n"
-                          "$var reg 40 $ w [39:0] $end\n$upscope $end\n$enddefinitions $end\n") +
-               values;
-    };
-    auto expect = [](int last, const char *clk, const char *d, const char *w) {
-        return QStringLiteral("1 0..%1 S:module:top{W:clk:!:1[%2] B:d[7:0]:#:8[%3] B:w[39:0]:$:40[%4]}")
-            .arg(last)
-            .arg(clk, d, w);
-    };
-
-    QTest::newRow("1, 8 and 40 bits")
-        << dump("#0\nb0b0 !\nb0b00001010 #\nb0b1111111100000000000000000000000000000001 $\n"
-                "#5\nb0b1 !\nb0b11111111 #\nb0b101 $\n")
-        << expect(5, "0=0,5=1", "0=A,5=FF", "0=1111111100000000000000000000000000000001,5=5");
-    QTest::newRow("x and z after the prefix")
-        << dump("#0\nb0bx !\nb0bx1 #\nb0bz $\n#1\nb0bZ !\nb0bX0z1 #\nb0b0 $\n")
-        << expect(1, "0=x,1=Z", "0=x1,1=X0z1", "0=z,1=0");
-    QTest::newRow("with and without the prefix, B too")
-        << dump("#0\nb0 !\nB0b101 #\nb0b0 $\n#2\nB0b1 !\nb1 #\nb11 $\n#4\nb0b01 !\nb0b0000 #\n")
-        << expect(4, "0=0,2=1,4=1", "0=5,2=1,4=0", "0=0,2=3");
-    QTest::newRow("no digit after the prefix keeps the value")
-        << dump("#0\nb0 !\nb0 #\nb0 $\n#1\nb0b !\nb0b #\nb0bq $\n#2\nb0B1 !\nb0B1 #\nb0b2 $\n")
-        << expect(2, "0=0", "0=0,1=0b,2=0B1", "0=0,1=0bq,2=0b2");
-    QTest::newRow("one prefix only")
-        << dump("#0\nb0b0b1 !\nb0b0b1 #\nb0b0b0b1 $\n#1\nb0b00b1 #\n")
-        << expect(1, "", "0=0b1,1=00b1", "0=0b0b1");
-    QTest::newRow("reals keep their text")
-        << QByteArray("$var real 64 % r $end\n$enddefinitions $end\n#0\nr0b1 %\n") << "1 0..0 B:r:%:64[0=r0b1]";
-}
-
-void TestVcdFile::zeroBPrefix()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QString, expected);
-    VcdFile f;
-    f.load(write(text));
-    QCOMPARE(describe(f), expected);
 }
 
 // A time stamp that goes back stops loading there: what came before stays
