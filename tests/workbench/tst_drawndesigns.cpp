@@ -159,6 +159,13 @@ struct Canvas
         return top()->wires.size() > before ? top()->wires.last() : nullptr;
     }
 
+    // Saved under a new file, as Save answered in its dialog.
+    bool saveAs(const QString &path)
+    {
+        tab.saveAnswer = path;
+        return tab.save();
+    }
+
     // Code typed on the Code page, then back to the canvas.
     void typeCode(const QString &code)
     {
@@ -176,6 +183,15 @@ struct Canvas
     }
 
     TestTab tab;
+};
+
+// A canvas whose messages reach a console, which runs the command lines of
+// Compile and Run.
+struct ConsoleCanvas : Canvas
+{
+    ConsoleCanvas() { QObject::connect(&tab, SIGNAL(send_msg(QString)), &output, SLOT(recieve(QString))); }
+
+    Output output;
 };
 
 // One design of the table: drawn on the canvas, it tells the console lines
@@ -356,7 +372,7 @@ private Q_SLOTS:
 
 private:
     QString compileList(const QString &program, int *code);
-    QStringList compileAndRunBench(Canvas &c, Output &output);
+    QStringList compileAndRunBench(ConsoleCanvas &c);
     QString compileAndRun(const QString &bench, int *code);
 
     QTemporaryDir *dir = nullptr;
@@ -655,16 +671,16 @@ void TestDrawnDesigns::doubleClickedBlockKeepsParameters()
 // Compile and Run of the current test bench through the document area and
 // the console: the messages of both, then the console's lines, those of
 // the compiler and the simulation among them.
-QStringList TestDrawnDesigns::compileAndRunBench(Canvas &c, Output &output)
+QStringList TestDrawnDesigns::compileAndRunBench(ConsoleCanvas &c)
 {
     QSignalSpy messages(&c.tab, SIGNAL(send_msg(QString)));
     const QString name = c.top()->name();
     c.tab.compile();
-    if (waitForChild(output) && QFileInfo::exists(project + "/" + name + ".vvp")) {
+    if (waitForChild(c.output) && QFileInfo::exists(project + "/" + name + ".vvp")) {
         c.tab.run();
-        waitForChild(output);
+        waitForChild(c.output);
     }
-    return texts(messages) + consoleLines(output);
+    return texts(messages) + consoleLines(c.output);
 }
 
 void TestDrawnDesigns::codeDrivenOutputs_data()
@@ -690,11 +706,8 @@ void TestDrawnDesigns::codeDrivenOutputs()
     QFETCH(QString, datatype);
     QFETCH(QString, code);
     QFETCH(QStringList, shown);
-    Output output;
-    Canvas c;
-    QVERIFY(QObject::connect(&c.tab, SIGNAL(send_msg(QString)), &output, SLOT(recieve(QString))));
-    c.tab.saveAnswer = project + "/m.model";
-    QVERIFY(c.tab.save());
+    ConsoleCanvas c;
+    QVERIFY(c.saveAs(project + "/m.model"));
     Vymodule *m = c.top();
     Vymodule *inc = c.place("inc", {450, 300});
     c.port(m, {30, 300}, "a", "4");
@@ -732,9 +745,8 @@ void TestDrawnDesigns::codeDrivenOutputs()
     for (int i = 0; i < names.size(); ++i)
         QVERIFY(c.wire(dut->findPort(names.at(i)), c.port(tb, {870, 150.0 + 150 * i}, names.at(i), "4")));
     c.typeCode(showCode(names).replace("\t#1;", "\ta = 4'd5;\n\t#1;"));
-    c.tab.saveAnswer = project + "/tb.test";
-    QVERIFY(c.tab.save());
-    const QStringList console = compileAndRunBench(c, output);
+    QVERIFY(c.saveAs(project + "/tb.test"));
+    const QStringList console = compileAndRunBench(c);
     QVERIFY2(console.filter(QRegularExpression("^(Error|Warning)")).isEmpty(), qPrintable(console.join('\n')));
     for (const QString &line : qAsConst(shown))
         QVERIFY2(console.contains("|>" + line), qPrintable(line + " expected in:\n" + console.join('\n')
@@ -748,11 +760,8 @@ void TestDrawnDesigns::codeDrivenOutputs()
 // under a name of its own, the model keeps its name.
 void TestDrawnDesigns::drawnBlockNamedLikeDoubleClickedModel()
 {
-    Output output;
-    Canvas c;
-    QVERIFY(QObject::connect(&c.tab, SIGNAL(send_msg(QString)), &output, SLOT(recieve(QString))));
-    c.tab.saveAnswer = project + "/c1a.model";
-    QVERIFY(c.tab.save());
+    ConsoleCanvas c;
+    QVERIFY(c.saveAs(project + "/c1a.model"));
     Vymodule *c1a = c.top();
     Vymodule *own = c.block({300, 450});
     QCOMPARE(own->name(), QString("module1"));
@@ -765,8 +774,7 @@ void TestDrawnDesigns::drawnBlockNamedLikeDoubleClickedModel()
 
     c.tab.newDesign("d2");
     c.settle();
-    c.tab.saveAnswer = project + "/d2.model";
-    QVERIFY(c.tab.save());
+    QVERIFY(c.saveAs(project + "/d2.model"));
     Design *d2 = c.tab.currentDesign();
     Vymodule *other = c.block({450, 300});
     QCOMPARE(other->name(), QString("module1"));
@@ -794,9 +802,8 @@ void TestDrawnDesigns::drawnBlockNamedLikeDoubleClickedModel()
     QVERIFY(c.wire(u1->findPort("p"), c.port(tb, {870, 200}, "p", "4")));
     QVERIFY(c.wire(u2->findPort("r"), c.port(tb, {870, 450}, "r", "4")));
     c.typeCode("initial begin\n\ts = 4'd5;\n\t#1 $display(\"p=%b r=%b\", p, r);\n\t$finish;\nend");
-    c.tab.saveAnswer = project + "/tb.test";
-    QVERIFY(c.tab.save());
-    const QStringList console = compileAndRunBench(c, output);
+    QVERIFY(c.saveAs(project + "/tb.test"));
+    const QStringList console = compileAndRunBench(c);
     const QString listing = verilogListing(project + "/verilog");
     QVERIFY2(console.filter(QRegularExpression("^(Error|Warning)")).isEmpty(), qPrintable(console.join('\n')));
     QVERIFY2(console.contains("|>p=0110 r=0111"), qPrintable(console.join('\n') + listing));
