@@ -781,10 +781,28 @@ QGraphicsItem *DesignDocument::fromText(const QString &text)
     return root;
 }
 
+namespace {
+// The console's line for a port that Refresh removed with its wires.
+QString removedPortLine(const Vyport *port, const QString &block)
+{
+    QStringList names;
+    for (const Vywire *wire : port->attachedWires()) {
+        if (!names.contains(wire->name()))
+            names << wire->name();
+    }
+    const QString line = QStringLiteral("Refresh removed the port ") + port->name() + QStringLiteral(" of ") + block;
+    if (names.isEmpty())
+        return line + QStringLiteral(", which had no wires.");
+    return line + (names.size() == 1 ? QStringLiteral(" with its wire ") : QStringLiteral(" with its wires "))
+           + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+} // namespace
+
 // Refresh lives here, beside the reader it is built on.
-QString Vymodule::refreshFromFile()
+QStringList Vymodule::refreshFromFile()
 {
     QString problem;
+    QStringList changes;
     const QString file = propertyValue(QStringLiteral("File"));
     if (propertyValue(QStringLiteral("Type")) == QLatin1String("model") && !file.isEmpty()) {
         // The reference is resolved as placing resolves it: an unknown page
@@ -821,12 +839,15 @@ QString Vymodule::refreshFromFile()
                         added->snapToSide(0, 0);
                         own.insert(n, added);
                         update();
+                        changes << QStringLiteral("Refresh added the port ") + n + QStringLiteral(" to ") + name()
+                                       + QStringLiteral(", not connected.");
                     }
                     seen.insert(n);
                 }
                 for (int i = 0; i < ports.size();) {
                     const int before = ports.size();
                     if (!seen.contains(ports.at(i)->name())) {
+                        changes << removedPortLine(ports.at(i), name());
                         removePort(i);
                         update();
                     }
@@ -838,5 +859,5 @@ QString Vymodule::refreshFromFile()
         }
     }
     arrangePorts();
-    return problem;
+    return problem.isEmpty() ? changes : QStringList{problem};
 }

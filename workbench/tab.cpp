@@ -1002,14 +1002,12 @@ void refreshBlocks(Tab *tab, Design *design)
     Vymodule *top = topOf(design);
     if (!top)
         return;
-    QStringList problems{top->refreshFromFile()};
+    QStringList lines = top->refreshFromFile();
     const QList<Vymodule *> children = top->modules;
     for (Vymodule *child : children)
-        problems << child->refreshFromFile();
-    for (const QString &problem : qAsConst(problems)) {
-        if (!problem.isEmpty())
-            tab->message(problem);
-    }
+        lines << child->refreshFromFile();
+    for (const QString &line : qAsConst(lines))
+        tab->message(line);
 }
 } // namespace
 

@@ -860,7 +860,10 @@ void TestDesignDocument::refreshRenamedPort()
 
     // The library model's port b became c, and a got narrower.
     writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
-    QCOMPARE(block->refreshFromFile(), QString());
+    const QString lostWire = top->wires[1]->name();
+    QCOMPARE(block->refreshFromFile(),
+             (QStringList{"Refresh added the port c to adder1, not connected.",
+                          "Refresh removed the port b of adder1 with its wire " + lostWire + "."}));
 
     QStringList names;
     for (Vyport *p : block->ports)
@@ -912,7 +915,7 @@ void TestDesignDocument::refreshUnknownPage()
     const char *unknown = "Refresh skipped: Nowhere/adder.model: there is no library page named \"Nowhere\"; add "
                           "its folder as a page named Nowhere with Add (right-click a page title in the ToolBox dock)";
     QTest::ignoreMessage(QtDebugMsg, unknown);
-    QCOMPARE(block->refreshFromFile(), QString(unknown));
+    QCOMPARE(block->refreshFromFile(), QStringList{unknown});
     QCOMPARE(block->ports.size(), 1);
     QCOMPARE(block->ports[0]->name(), QString("a"));
 
@@ -921,7 +924,8 @@ void TestDesignDocument::refreshUnknownPage()
     libraryMap["Lib"] = lib.path();
     block->setPropertyValue("File", "Lib/adder.model");
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + lib.path() + "/adder.model"));
-    QCOMPARE(block->refreshFromFile(), "Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model");
+    QCOMPARE(block->refreshFromFile(),
+             QStringList{"Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model"});
     QCOMPARE(block->ports.size(), 1);
     delete top;
 }
