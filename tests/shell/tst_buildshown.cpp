@@ -2,13 +2,17 @@
 // window as a user works in it, with real files in a temporary folder and
 // the real iverilog and vvp: blocks drawn with Code of their own, a changed
 // design open in another tab, designs that did not change left as they are
-// on disk, and Refresh saying what it changed.
+// on disk, Refresh saying what it changed, and a change made in the
+// property dock on the canvas at once.
 #include <QtTest>
 #include <QAction>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTableView>
 #include <memory>
 
 #include "codeeditor.h"
@@ -20,6 +24,7 @@
 #include "mousemove.h"
 #include "output.h"
 #include "platform.h"
+#include "property.h"
 #include "scene.h"
 #include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
@@ -94,6 +99,21 @@ bool writeAdderUser(const QString &path)
     return save(top, path);
 }
 
+// top.model: the drawn block sub (shadowed, as every child block is) with
+// the ports i and o, wired to the top's a and y.
+bool writeDrawnBlock(const QString &path)
+{
+    Vymodule *top = makeBlock("top");
+    top->setPropertyValue("File", "Current/top.model");
+    Vymodule *sub = makeBlock("sub", top);
+    sub->setPos(250, 150);
+    makeWire(makePort(top, "a", "input"), makePort(sub, "i", "input"));
+    makeWire(makePort(sub, "o", "output"), makePort(top, "y", "output"));
+    sub->arrangePorts();
+    top->arrangePorts();
+    return save(top, path);
+}
+
 // The console's lines from a place on, without the mark each line begins with.
 QStringList linesAfter(const QString &text, int from)
 {
@@ -120,6 +140,8 @@ private Q_SLOTS:
     void otherOpenDesigns_data();
     void otherOpenDesigns();
     void refreshSaysWhatItChanged();
+    void dockChangeShownAtOnce_data();
+    void dockChangeShownAtOnce();
 
 private:
     QPoint at(const QGraphicsItem *item, QPointF local) const
@@ -136,6 +158,7 @@ private:
     // The menu command that asks for a file, the file dialog answered.
     void withFile(const QString &word, const QString &file);
     void waitForProcess(const QString &file);
+    QImage canvas() const { return view()->viewport()->grab().toImage(); }
 };
 
 void TestBuildShown::initTestCase()
@@ -403,6 +426,62 @@ void TestBuildShown::refreshSaysWhatItChanged()
     const int again = console().size();
     QTest::keyClick(window.get(), Qt::Key_F5);
     QCOMPARE(linesAfter(console(), again), QStringList());
+}
+
+void TestBuildShown::dockChangeShownAtOnce_data()
+{
+    QTest::addColumn<QString>("item"); // "block" or "block>port"
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a drawn block renamed") << "sub" << "Name" << "inverter";
+    QTest::newRow("a port of a drawn block renamed") << "sub>o" << "Name" << "q";
+    QTest::newRow("a drawn block given another colour") << "sub" << "Color" << "#ff0000";
+}
+
+// A change in the property dock is on the canvas as soon as it is made: the
+// canvas then looks as it does once everything on it is drawn anew.
+void TestBuildShown::dockChangeShownAtOnce()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, property);
+    QFETCH(QString, value);
+    QVERIFY(writeDrawnBlock(path("top.model")));
+    showWindow(Until::Active);
+    window->openCommandLineFile(path("top.model"));
+    Vymodule *sub = top()->findModule(item.section('>', 0, 0));
+    QVERIFY(sub);
+    Vybject *changed = sub;
+    if (item.contains('>'))
+        changed = sub->findPort(item.section('>', 1));
+    QVERIFY(changed);
+
+    click(at(changed, changed->rect.center()));
+    QVERIFY(changed->isSelected());
+    auto *table = window->property->findChild<QTableView *>();
+    QCOMPARE(table->model(), static_cast<QAbstractItemModel *>(changed->propertyModel()));
+    QCoreApplication::processEvents();
+    const QImage before = canvas();
+
+    if (property == "Name") {
+        // Typed into the cell and committed, as a user renames.
+        table->setCurrentIndex(table->model()->index(0, 1));
+        auto *editor = table->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, value);
+        table->setCurrentIndex(QModelIndex());
+    } else {
+        setCell(changed, property, value);
+    }
+    QCOMPARE(changed->propertyValue(property), value);
+    QCoreApplication::processEvents();
+    const QImage shown = canvas();
+    QVERIFY(shown != before);
+
+    for (QGraphicsItem *each : view()->scene->items())
+        each->update();
+    QCoreApplication::processEvents();
+    QVERIFY2(shown == canvas(), "the canvas showed the change only once drawn anew");
 }
 
 QTEST_MAIN(TestBuildShown)
