@@ -292,6 +292,9 @@ void Vymodule::showupdates()
     const QList<Vyport *> all = ports;
     for (Vyport *port : all)
         port->showupdates();
+    // The item's own update, not only the scene's: it also renews the
+    // picture a drop shadow keeps of it and of the block around it.
+    update();
     if (scene())
         scene()->update();
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
+#include <QStringList>
 
 #include "nameindex.h"
 #include "vybject.h"
@@ -79,9 +80,10 @@ public:
     void clampToParent(QPointF point);
 
     // Re-reads a placed model block from its library file; it lives with
-    // the design-file reader (designdocument.cpp). Gives the reason when a
-    // model block's file was not read, else an empty text.
-    QString refreshFromFile();
+    // the design-file reader (designdocument.cpp). Gives the console's
+    // lines: the reason when a model block's file was not read, else one
+    // line per port removed (with its wires) and per port added.
+    QStringList refreshFromFile();
 
     // The block this one sits in, or null for a topmost block.
     Vymodule *parentBlock() const;

@@ -191,6 +191,15 @@ void readFpgaSettings()
         fpgaVendor = QStringLiteral("Xilinx");
 }
 
+// The Code of a block as its module carries it after the code banner: every
+// line indented by a tab; an empty Code gives a line holding a tab.
+void writeCode(QTextStream &out, const Vymodule *block)
+{
+    QString code = prop(block, "Code");
+    code.replace(QLatin1Char('\n'), QLatin1String("\n\t"));
+    out << "\t" << code << "\n";
+}
+
 bool writeText(const QString &path, const QString &text)
 {
     QFile file(path);
@@ -355,6 +364,8 @@ void Verilog::nestedModule(Vymodule *block, QTextStream &out)
     if (prop(block, "Type") != QLatin1String("model"))
         portDeclarations(block, out);
     internalWires(block, out);
+    out << CodeStartLine << "\n";
+    writeCode(out, block);
     out << "endmodule    //" << prop(block, "Class") << "\n\n";
 }
 
@@ -485,9 +496,7 @@ QString Verilog::moduleText(Vymodule *block)
     QString text;
     QTextStream out(&text);
     writeHead(block, out, false);
-    QString code = prop(block, "Code");
-    code.replace(QLatin1Char('\n'), QLatin1String("\n\t"));
-    out << "\t" << code << "\n";
+    writeCode(out, block);
     if (prop(block, "Type").toLower() == QLatin1String("testbench")) {
         out << "\tinitial begin\n";
         out << "\t\t$dumpfile (\"" << projectDir.absolutePath() << "/" << block->name() << ".vcd\");\n";
@@ -704,6 +713,14 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
+    // The module of a drawn block carries its ports and Code, nothing drawn
+    // inside it.
+    for (const Vymodule *child : top ? top->modules : QList<Vymodule *>()) {
+        if (prop(child, "Type") == QLatin1String("module") && !child->modules.isEmpty())
+            Q_EMIT send(QStringLiteral("Warning: block ") + child->name() + QStringLiteral(" in ") + top->name()
+                        + QStringLiteral(" holds blocks of its own, which the module generated for it leaves out; "
+                                         "double-click it to make it a design of its own and draw them there."));
+    }
     definedElsewhere = elsewhere;
     bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
     definedElsewhere.clear();

@@ -2,6 +2,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -308,6 +310,9 @@ private Q_SLOTS:
     void deepClipboardTextRefused();
     void onlyRegularFilesRead_data();
     void onlyRegularFilesRead();
+    void attributeOrder_data();
+    void attributeOrder();
+    void sameBytesInEveryRun();
 };
 
 void TestDesignDocument::init()
@@ -855,7 +860,10 @@ void TestDesignDocument::refreshRenamedPort()
 
     // The library model's port b became c, and a got narrower.
     writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
-    QCOMPARE(block->refreshFromFile(), QString());
+    const QString lostWire = top->wires[1]->name();
+    QCOMPARE(block->refreshFromFile(),
+             (QStringList{"Refresh added the port c to adder1, not connected.",
+                          "Refresh removed the port b of adder1 with its wire " + lostWire + "."}));
 
     QStringList names;
     for (Vyport *p : block->ports)
@@ -907,7 +915,7 @@ void TestDesignDocument::refreshUnknownPage()
     const char *unknown = "Refresh skipped: Nowhere/adder.model: there is no library page named \"Nowhere\"; add "
                           "its folder as a page named Nowhere with Add (right-click a page title in the ToolBox dock)";
     QTest::ignoreMessage(QtDebugMsg, unknown);
-    QCOMPARE(block->refreshFromFile(), QString(unknown));
+    QCOMPARE(block->refreshFromFile(), QStringList{unknown});
     QCOMPARE(block->ports.size(), 1);
     QCOMPARE(block->ports[0]->name(), QString("a"));
 
@@ -916,7 +924,8 @@ void TestDesignDocument::refreshUnknownPage()
     libraryMap["Lib"] = lib.path();
     block->setPropertyValue("File", "Lib/adder.model");
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + lib.path() + "/adder.model"));
-    QCOMPARE(block->refreshFromFile(), "Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model");
+    QCOMPARE(block->refreshFromFile(),
+             QStringList{"Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model"});
     QCOMPARE(block->ports.size(), 1);
     delete top;
 }
@@ -1253,5 +1262,120 @@ void TestDesignDocument::onlyRegularFilesRead()
     QCOMPARE(top->name(), QString("top"));
 }
 
-QTEST_MAIN(TestDesignDocument)
+namespace {
+// The attribute names of every start tag of a written text, in their order,
+// one "Tag: names" line per element.
+QStringList startTags(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral("<(Module|Port|Wire|Text)((?:\\s+[A-Za-z_]+=\"[^\"]*\")*)\\s*/?>"));
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z_]+)=\"[^\"]*\""));
+    QStringList lines;
+    QRegularExpressionMatchIterator tags = tag.globalMatch(text);
+    while (tags.hasNext()) {
+        const QRegularExpressionMatch m = tags.next();
+        QStringList names;
+        QRegularExpressionMatchIterator attributes = attribute.globalMatch(m.captured(2));
+        while (attributes.hasNext())
+            names << attributes.next().captured(1);
+        lines << m.captured(1) + ": " + names.join(' ');
+    }
+    return lines;
+}
+
+const QString ModuleOrder = "Module: Name Type Class Comment File Code Parameters Color Include Width Height X Y Parent";
+const QString BenchOrder = "Module: Name Type Class Comment File Code Time_Scale Color Include Width Height X Y Parent";
+const QString PortOrder = "Port: Name Inout Datatype Datasize Function Color Width Height X Y Side Parent";
+const QString ModelPortOrder =
+    "Port: Name Inout Datatype Datasize Function Color Connect Width Height X Y Side Parent";
+const QString WireOrder = "Wire: Name Datatype Datasize From To Parent";
+} // namespace
+
+void TestDesignDocument::attributeOrder_data()
+{
+    QTest::addColumn<QString>("fixture"); // empty: the clipboard text of a block
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("design with nesting") << "full.model"
+                                         << QStringList{ModuleOrder, ModuleOrder, ModelPortOrder, ModelPortOrder,
+                                                        ModuleOrder, ModuleOrder, PortOrder, PortOrder,
+                                                        PortOrder, PortOrder, PortOrder, PortOrder,
+                                                        WireOrder, WireOrder, WireOrder, WireOrder};
+    QTest::newRow("test bench") << "bench.test"
+                                << QStringList{BenchOrder, ModuleOrder, ModelPortOrder, ModelPortOrder, PortOrder,
+                                               PortOrder, WireOrder, WireOrder};
+    QTest::newRow("clipboard text of a block")
+        << "" << QStringList{"Text: ", ModuleOrder, ModuleOrder, PortOrder, PortOrder, PortOrder};
+}
+
+// Property rows first, in their order, then the geometry: written twice, a
+// design gives the same bytes.
+void TestDesignDocument::attributeOrder()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, tags);
+    QString text;
+    QString again;
+    if (fixture.isEmpty()) {
+        Sample s;
+        text = DesignDocument().toText(s.u1);
+        again = DesignDocument().toText(s.u1);
+    } else {
+        std::unique_ptr<Vymodule> top(readDesign(Designs + fixture));
+        QVERIFY(top);
+        QTemporaryDir dir;
+        QVERIFY(saveDesign(top.get(), dir.filePath("first")));
+        QVERIFY(saveDesign(top.get(), dir.filePath("second")));
+        text = QString::fromUtf8(readBytes(dir.filePath("first")));
+        again = QString::fromUtf8(readBytes(dir.filePath("second")));
+        // The file reads back as it was.
+        QCOMPARE(fileTree(dir.filePath("first")), fileTree(Designs + fixture));
+    }
+    QCOMPARE(startTags(text), tags);
+    QCOMPARE(again, text);
+}
+
+// Each program run hashes with a seed of its own; the file must not follow
+// it. Two runs of this program, on two seeds, write one design file.
+void TestDesignDocument::sameBytesInEveryRun()
+{
+    QTemporaryDir dir;
+    QByteArray written;
+    for (const char *seed : {"1", "2"}) {
+        const QString target = dir.filePath(QString("run%1.model").arg(seed));
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_HASH_SEED", seed);
+        environment.insert("VY_SAVE_AGAIN", Designs + "full.model|" + target);
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        const QByteArray bytes = readBytes(target);
+        QVERIFY(bytes.startsWith("<!DOCTYPE Vyrex>\n<Module Name=\"top\" Type=\"module\""));
+        if (!written.isEmpty())
+            QCOMPARE(bytes, written);
+        written = bytes;
+    }
+    std::unique_ptr<Vymodule> top(readDesign(Designs + "full.model"));
+    QVERIFY(top);
+    QVERIFY(saveDesign(top.get(), dir.filePath("here.model")));
+    QCOMPARE(readBytes(dir.filePath("here.model")), written);
+}
+
+// With VY_SAVE_AGAIN set to "from|to" the program is another run that reads
+// one design file and writes it again, and does nothing else.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList again = qEnvironmentVariable("VY_SAVE_AGAIN").split('|');
+    if (again.size() == 2) {
+        std::unique_ptr<Vymodule> top(readDesign(again.at(0)));
+        return top && saveDesign(top.get(), again.at(1)) ? 0 : 1;
+    }
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDesignDocument test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_designdocument.moc"
