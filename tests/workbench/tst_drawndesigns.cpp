@@ -725,10 +725,10 @@ void TestDrawnDesigns::codeDrivenOutputs()
     QCOMPARE(c.check(&count), shown.isEmpty() ? refusal : QStringList());
     QCOMPARE(count, shown.isEmpty() ? 1 : 0);
     if (shown.isEmpty()) {
-        // Compile stops at the check.
+        // Compile writes the changed design, then stops at the check.
         QSignalSpy console(&c.tab, SIGNAL(send_msg(QString)));
         c.tab.compile();
-        QCOMPARE(texts(console), refusal);
+        QCOMPARE(texts(console), QStringList{"Saved " + project + "/m.model."} + refusal);
         QVERIFY(!QFileInfo::exists(project + "/verilog/m.v"));
         return;
     }

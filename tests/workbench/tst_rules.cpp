@@ -612,7 +612,7 @@ void TestRules::codeDrivenOutputs()
         return;
     Verilog verilog;
     const QString text = verilog.moduleText(t);
-    const QString head = text.left(text.indexOf("//----Code starts here"));
+    const QString head = text.left(text.lastIndexOf("//----Code starts here"));
     const QString follower = leader == "x" ? "y" : "x";
     QVERIFY2(head.contains(" = " + leader + ";\n") && head.contains("\tassign " + follower + " = ")
                      && !head.contains("\tassign " + leader + " = "),
