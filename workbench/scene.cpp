@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextEdit>
 
@@ -1113,6 +1114,19 @@ void Scene::checkConstraintWires(Vymodule *top, int *count)
     if (!top || top->propertyValue(QStringLiteral("Type")) != QLatin1String("constrain"))
         return;
     const QString datasize = QStringLiteral("Datasize");
+    // Pin names, port names and I/O standards become words of the FPGA
+    // tool's commands: anything but a plain name could add commands of its
+    // own. Each item is named once, however many wires it has.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]*\\z"));
+    QSet<Vyport *> named;
+    const auto plainName = [&](Vyport *port, const QString &what, const QString &value, const QString &rule) {
+        if (plain.match(value).hasMatch())
+            return;
+        *count += 1;
+        Q_EMIT send(what + itemPath(port) + rule, *count);
+    };
+    const QString plainRule =
+            tr(" should be named with only letters, digits and \"_\", as the FPGA tool reads the name.");
     for (Vywire *wire : qAsConst(top->wires)) {
         if (!wire->fromPort || !wire->toPort)
             continue;
@@ -1124,6 +1138,22 @@ void Scene::checkConstraintWires(Vymodule *top, int *count)
             Q_EMIT send(tr("Wire: ") + wire->name()
                                 + tr(" should named with only numbers as it is one pin assignment from a bus."),
                         *count);
+        }
+        const bool fromPin = wire->fromPort->parentItem() == top;
+        if (!fromPin && wire->toPort->parentItem() != top)
+            continue;
+        Vyport *pin = fromPin ? wire->fromPort : wire->toPort;
+        Vyport *port = fromPin ? wire->toPort : wire->fromPort;
+        if (!named.contains(pin)) {
+            named.insert(pin);
+            plainName(pin, tr("Pin: "), pin->name(), plainRule);
+            plainName(pin, tr("Pin: "), pin->propertyValue(QStringLiteral("Datatype")).trimmed(),
+                      tr(" should have an I/O standard (Datatype) of only letters, digits and \"_\", as the FPGA "
+                         "tool reads it."));
+        }
+        if (!named.contains(port)) {
+            named.insert(port);
+            plainName(port, tr("Port: "), port->name(), plainRule);
         }
     }
 }

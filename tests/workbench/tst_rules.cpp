@@ -51,6 +51,19 @@ QString busBit(const QString &name)
     return "Wire: " + name + " should named with only numbers as it is one pin assignment from a bus.";
 }
 
+// A pin or design port of a constraint design whose Name, or a pin whose I/O
+// standard, is no plain name.
+QString notPlain(const QString &what, const QString &path)
+{
+    return what + path + " should be named with only letters, digits and \"_\", as the FPGA tool reads the name.";
+}
+
+QString notPlainStandard(const QString &path)
+{
+    return "Pin: " + path
+           + " should have an I/O standard (Datatype) of only letters, digits and \"_\", as the FPGA tool reads it.";
+}
+
 // The document area's first design, with the design under test as its top
 // block; the check's console lines come back through the area's output.
 struct Checked
@@ -394,6 +407,45 @@ QList<DesignCase> designCases()
     cases << DesignCase{"one bit to one bit is untested", [] { return constraint("1", "1", "x"); }, L{}};
     cases << DesignCase{"one bit to four bits is tested", [] { return constraint("1", "4", "x"); },
                         L{error(1, busBit("x"))}};
+    // Pin names, port names and I/O standards are words of the FPGA tool's commands.
+    cases << DesignCase{"pin named with a line break",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValueAt(0, "P1\nsource evil");
+                            return c;
+                        },
+                        L{error(1, notPlain("Pin: ", "c>P1\nsource evil"))}};
+    cases << DesignCase{"design port named with a semicolon",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->modules.first()->findPort("p")->setPropertyValueAt(0, "p;exec x");
+                            return c;
+                        },
+                        L{error(1, notPlain("Port: ", "c#pins>p;exec x"))}};
+    cases << DesignCase{"I/O standard closing a bracket",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValue("Datatype", "LVCMOS33]; exec touch pwned; #");
+                            return c;
+                        },
+                        L{error(1, notPlainStandard("c>led"))}};
+    cases << DesignCase{"I/O standard with blanks around it",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValue("Datatype", " SSTL15 ");
+                            return c;
+                        },
+                        L{}};
+    cases << DesignCase{"pin of two wires named once, after the bus bit",
+                        [] {
+                            Vymodule *c = constraint("8", "1", "a3");
+                            Vyport *pin = c->findPort("led");
+                            pin->setPropertyValueAt(0, "P 1");
+                            makeWire(pin, makePort(c->modules.first(), "q]", "input"), "1");
+                            return c;
+                        },
+                        L{error(1, busBit("a3")), error(2, notPlain("Pin: ", "c>P 1")),
+                          error(3, notPlain("Port: ", "c#pins>q]"))}};
     return cases;
 }
 
