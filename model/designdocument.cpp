@@ -345,8 +345,19 @@ void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
 void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
 {
     const QString name = element.attribute(QStringLiteral("Name"));
-    auto *block = new Vymodule(name, element.attribute(QStringLiteral("Width")).toInt(),
-                               element.attribute(QStringLiteral("Height")).toInt(), parent);
+    // A size that is missing or no whole number is the default one: read as
+    // 0, it would send the ports to other sides at every save and open. The
+    // root of a file is a design; a block of clipboard text is drawn into one.
+    // Nothing read (no element) is an empty block.
+    const bool design = element == element.ownerDocument().documentElement();
+    const auto size = [&element](const QString &attribute, int byDefault) {
+        bool read = false;
+        const int value = element.attribute(attribute).toInt(&read);
+        return read || element.isNull() ? value : byDefault;
+    };
+    const int width = size(QStringLiteral("Width"), design ? Vymodule::DesignWidth : Vymodule::BlockSize);
+    const int height = size(QStringLiteral("Height"), design ? Vymodule::DesignHeight : Vymodule::BlockSize);
+    auto *block = new Vymodule(name, width, height, parent);
     // An empty Name stays empty: a made-up one would lose the wires whose
     // paths run through this block. The block's rules run in readProperties
     // and do not look at the Name.

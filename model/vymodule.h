@@ -42,6 +42,12 @@ public:
         IncludeRow = 8
     };
 
+    // The size of a new design, and of a block drawn into one; a design file
+    // that gives no size it can read gives these too.
+    static const int DesignWidth = 900;
+    static const int DesignHeight = 600;
+    static const int BlockSize = 100;
+
     Vymodule(const QString &name, int width, int height, QGraphicsItem *parent = nullptr);
     ~Vymodule() override;
 

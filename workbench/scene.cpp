@@ -123,10 +123,10 @@ Scene::Scene(Vymodule *top, QObject *parent)
     setFont(QFont(QStringLiteral("Arial"), 12, 14));
     if (top) {
         topModule = top;
-        topModule->rect.setWidth(900);
-        topModule->rect.setHeight(600);
+        topModule->rect.setWidth(Vymodule::DesignWidth);
+        topModule->rect.setHeight(Vymodule::DesignHeight);
     } else {
-        topModule = new Vymodule(tr("module1"), 900, 600);
+        topModule = new Vymodule(tr("module1"), Vymodule::DesignWidth, Vymodule::DesignHeight);
     }
     topModule->setZValue(0);
     addItem(topModule);
@@ -215,7 +215,7 @@ void Scene::addBlock(QGraphicsItem *parent, double x, double y)
         Q_EMIT send(tr("Add module fail: can not add block to a model!"), 1,
                     tr("Model was associate with a file, and can not be edited!"));
     } else {
-        auto *child = new Vymodule(QString(), 100, 100, into);
+        auto *child = new Vymodule(QString(), Vymodule::BlockSize, Vymodule::BlockSize, into);
         moveTo(child, x - child->rect.width() / 2, y - child->rect.height() / 2);
         child->update();
         into->update();
@@ -763,7 +763,7 @@ void Scene::makeModelOf(Vymodule *block)
     // The model is written before it is opened: a file that cannot be
     // written leaves no design behind, and the block stays as it was. It
     // keeps what the block's module text needs besides the ports.
-    Vymodule model(name, 900, 600);
+    Vymodule model(name, Vymodule::DesignWidth, Vymodule::DesignHeight);
     for (const char *property : {"Code", "Parameters", "Include"})
         model.setPropertyValue(QLatin1String(property), block->propertyValue(QLatin1String(property)));
     const QList<Vyport *> sources = block->realPorts();

@@ -308,6 +308,8 @@ private Q_SLOTS:
     void deepClipboardTextRefused();
     void onlyRegularFilesRead_data();
     void onlyRegularFilesRead();
+    void missingSizeIsTheDefault_data();
+    void missingSizeIsTheDefault();
 };
 
 void TestDesignDocument::init()
@@ -410,12 +412,13 @@ void TestDesignDocument::numberFormats()
     QCOMPARE(p.attribute("Y"), QString("0.2"));
     delete top;
 
-    // A size written with a fraction is no integer and reads as 0.
+    // A size written with a fraction is no whole number: the block takes
+    // the width of a block drawn on the canvas.
     DesignDocument r;
     QVERIFY(r.fromText("<Text><Module Name=\"m\" Width=\"160.5\" Height=\"80\"/></Text>"));
     auto *m = qgraphicsitem_cast<Vymodule *>(r.root);
     QVERIFY(m);
-    QCOMPARE(m->rect, QRectF(0, 0, 0, 80));
+    QCOMPARE(m->rect, QRectF(0, 0, Vymodule::BlockSize, 80));
     delete m;
 }
 
@@ -1251,6 +1254,68 @@ void TestDesignDocument::onlyRegularFilesRead()
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(d.root));
     QVERIFY(top);
     QCOMPARE(top->name(), QString("top"));
+}
+
+void TestDesignDocument::missingSizeIsTheDefault_data()
+{
+    QTest::addColumn<QString>("width"); // the attribute as written; "-" leaves it out
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("design");   // the size of the design, else of its block u1
+    QTest::addColumn<QSizeF>("size");
+    const int b = Vymodule::BlockSize;
+    QTest::newRow("block without Height") << "160" << "-" << false << QSizeF(160, b);
+    QTest::newRow("block without Width") << "-" << "120" << false << QSizeF(b, 120);
+    QTest::newRow("block without either") << "-" << "-" << false << QSizeF(b, b);
+    QTest::newRow("block with a Height that is no number") << "160" << "tall" << false << QSizeF(160, b);
+    QTest::newRow("block with an empty Height") << "160" << "" << false << QSizeF(160, b);
+    QTest::newRow("block with a fraction") << "160" << "80.5" << false << QSizeF(160, b);
+    QTest::newRow("design without Height") << "400" << "-" << true << QSizeF(400, Vymodule::DesignHeight);
+    QTest::newRow("design without either")
+        << "-" << "-" << true << QSizeF(Vymodule::DesignWidth, Vymodule::DesignHeight);
+}
+
+// A file from elsewhere without a block's size: the block takes the default
+// one, and its ports keep their sides and places through two saves and opens.
+void TestDesignDocument::missingSizeIsTheDefault()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(bool, design);
+    QFETCH(QSizeF, size);
+    const auto sized = [&](bool given, const QString &w, const QString &h) {
+        if (!given)
+            return QString(" Width=\"%1\" Height=\"%2\"").arg(w, h);
+        return (width == "-" ? QString() : " Width=\"" + width + "\"")
+               + (height == "-" ? QString() : " Height=\"" + height + "\"");
+    };
+    const QString ports = "<Port Name=\"l\" Side=\"left\" X=\"-0.1\" Y=\"0.3\"/>"
+                          "<Port Name=\"r\" Side=\"right\" X=\"0.9\" Y=\"0.5\"/>"
+                          "<Port Name=\"t\" Side=\"top\" X=\"0.4\" Y=\"-0.1\"/>"
+                          "<Port Name=\"b\" Side=\"bottom\" X=\"0.6\" Y=\"0.9\"/>";
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"top\"" + sized(design, "900", "600") + ">"
+                         "<Module Name=\"u1\" X=\"200\" Y=\"150\"" + sized(!design, "160", "120") + ">" + ports
+                         + "</Module>" + ports + "</Module>\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("0.model"), text.toUtf8());
+    QList<Place> first;
+    for (int trip = 0; trip <= 2; ++trip) {
+        std::unique_ptr<Vymodule> top(readDesign(dir.filePath(QString::number(trip) + ".model")));
+        QVERIFY(top);
+        Vymodule *block = design ? top.get() : top->findModule("u1");
+        QVERIFY(block);
+        QCOMPARE(block->rect.size(), size);
+        const QList<Place> now = places(block);
+        QCOMPARE(now.size(), 4);
+        if (trip == 0) {
+            first = now;
+            QCOMPARE(now.at(0).side + now.at(1).side + now.at(2).side + now.at(3).side,
+                     QString("left") + "right" + "top" + "bottom");
+        }
+        for (int i = 0; i < now.size(); ++i)
+            QVERIFY2(now.at(i).side == first.at(i).side && now.at(i).pos == first.at(i).pos,
+                     qPrintable(describe(now, i) + " was " + describe(first, i)));
+        QVERIFY(saveDesign(top.get(), dir.filePath(QString::number(trip + 1) + ".model")));
+    }
 }
 
 QTEST_MAIN(TestDesignDocument)
