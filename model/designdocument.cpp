@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString PathSeparators = QStringLiteral("#~@>.");
-
 QString number(double value)
 {
     return QString::number(value, 'g', 6);
@@ -179,12 +177,13 @@ template <typename FindModule, typename FindPort, typename FindWire>
 QGraphicsItem *walkPath(QString path, Vymodule *block, FindModule findModule, FindPort findPort,
                         FindWire findWire)
 {
-    TextSplitter splitter(PathSeparators);
+    const QString &separators = DesignDocument::pathSeparators();
+    TextSplitter splitter(separators);
     for (;;) {
         splitter.split(path);
         QStringList pieces = splitter.parts();
         // A path ending in a separator ends at an item with an empty Name.
-        if (!path.isEmpty() && PathSeparators.contains(path.at(path.size() - 1)))
+        if (!path.isEmpty() && separators.contains(path.at(path.size() - 1)))
             pieces.append(QString());
         if (pieces.size() < 2)
             return block;
@@ -363,7 +362,7 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
     // and do not look at the Name.
     {
         const QSignalBlocker quiet(block->propertyModel());
-        block->setPropertyValueAt(Vymodule::NameRow, name);
+        block->setNameAsRead(name);
     }
     readProperties(block, element);
     block->moveBy(element.attribute(QStringLiteral("X")).toDouble(),
@@ -416,7 +415,7 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     // The port's rules ran in readProperties and do not look at the Name.
     {
         const QSignalBlocker quiet(port->propertyModel());
-        port->setPropertyValueAt(Vyport::NameRow, element.attribute(QStringLiteral("Name")));
+        port->setNameAsRead(element.attribute(QStringLiteral("Name")));
     }
     // The file's Name is the one a later rename starts from, so that the
     // wires named after the port follow it.
@@ -434,16 +433,21 @@ void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
     bool ambiguous = false;
     Vyport *from = resolveEnd(fromPath, owner, &ambiguous);
     Vyport *to = ambiguous ? nullptr : resolveEnd(toPath, owner, &ambiguous);
+    const QString fault = from ? toPath : fromPath;
     if (ambiguous) {
         // Taking one of the same-named items would move the wire.
-        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, from ? toPath : fromPath);
+        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, fault);
+        unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names more than one "
+                                     "port.")
+                          .arg(name, fromPath, toPath, fault);
         return;
     }
     if (!from || !to) {
         // Names holding one of the path characters cannot be found again;
         // say which wire is lost instead of dropping it unseen.
-        qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.")
-                                  .arg(name, from ? toPath : fromPath);
+        qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.").arg(name, fault);
+        unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names no port.")
+                          .arg(name, fromPath, toPath, fault);
         return;
     }
     auto *wire = new Vywire(from, to);
@@ -486,6 +490,12 @@ QString DesignDocument::itemPath(QGraphicsItem *item)
     else if (qgraphicsitem_cast<Vyport *>(item))
         separator = QStringLiteral(">");
     return itemPath(up) + separator + nameOf(item);
+}
+
+const QString &DesignDocument::pathSeparators()
+{
+    static const QString separators = QStringLiteral("#~@>.");
+    return separators;
 }
 
 QGraphicsItem *DesignDocument::resolvePath(const QString &path, Vymodule *block)
@@ -704,6 +714,11 @@ QString Vymodule::refreshFromFile()
                         // The last row, Connect, stays with the placed block.
                         for (int row = 0; row <= mine->propertyCount() - 2; ++row)
                             mine->setPropertyValueAt(row, source->propertyValueAt(row));
+                    } else if (!nameProblem(n).isEmpty()) {
+                        // Its wires would be lost at the next open.
+                        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n"))
+                                + QStringLiteral("Refresh left out a port: ")
+                                + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
                     } else {
                         auto *added = new Vyport(QString(), this);
                         added->setPropertyValueAt(Vyport::NameRow, n);

@@ -73,6 +73,11 @@ public:
     QString freeBlockName(const QString &stem, int number) const;
     QString freePortName(const QString &stem, int number) const;
 
+    // Why a Name in this block's tree, the block's own first, is refused
+    // (Vybject::nameRefusal of the first such), or an empty text. Readers
+    // build what a text holds; whoever places what they built asks this.
+    QString nameRefusalWithin() const;
+
     // The ports of the design, without the Port tool's hover preview.
     QList<Vyport *> realPorts() const;
 

@@ -317,6 +317,13 @@ void Scene::addModel(const QString &what, QGraphicsItem *parent, double x, doubl
     Vymodule *model = reader.readModel(into);
     if (!model)
         return;
+    // Its wires would be lost at the next open.
+    const QString refusal = model->nameRefusalWithin();
+    if (!refusal.isEmpty()) {
+        delete model;
+        Q_EMIT send(tr("Add model fail: ") + refusal + QLatin1Char('.'), 1);
+        return;
+    }
     model->setPropertyValue(QStringLiteral("File"), what);
     const QString name = model->name();
     model->setPropertyValue(QStringLiteral("Class"), name);
@@ -434,6 +441,17 @@ void Scene::itemRenamed(QObject *item, QString oldName)
                 w->setPropertyValueAt(Vywire::NameRow, name);
         }
     }
+}
+
+void Scene::nameRefused(QObject *item, QString text)
+{
+    auto *refused = qobject_cast<QGraphicsObject *>(item);
+    const PropertyOwner *owner = PropertyOwner::ofItem(refused);
+    if (!owner)
+        return;
+    Q_EMIT send(Vybject::nameRefusal(text, itemPath(refused)) + tr("; it keeps its Name \"") + owner->name()
+                        + QStringLiteral("\"."),
+                -2);
 }
 
 void Scene::removeObject(QGraphicsItem *item)
@@ -753,6 +771,12 @@ void Scene::makeModelOf(Vymodule *block)
     // identifier, and an existing design file is never overwritten.
     if (!isVerilogIdentifier(name)) {
         Q_EMIT send(tr("Create model fail: the Name \"") + name + tr("\" is not a Verilog identifier!"));
+        return;
+    }
+    // The model's ports take the Names of the block's: none may lose its wires.
+    const QString refusal = block->nameRefusalWithin();
+    if (!refusal.isEmpty()) {
+        Q_EMIT send(tr("Create model fail: ") + refusal + QLatin1Char('!'));
         return;
     }
     const QString path = saved + QLatin1Char('/') + name + QStringLiteral(".model");

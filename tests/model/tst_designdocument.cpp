@@ -53,7 +53,8 @@ Vyport *addPort(Vymodule *block, const QString &name, const QString &side, doubl
                 const QString &inout = QStringLiteral("input"))
 {
     auto *p = new Vyport(QString(), block);
-    p->setPropertyValueAt(Vyport::NameRow, name);
+    // As a design file gives it, a Name such as a.b included.
+    p->setNameAsRead(name);
     p->setPropertyValue("Inout", inout);
     p->side = side;
     p->setPos(x, y);
@@ -282,6 +283,8 @@ private Q_SLOTS:
     void resolvePath_data();
     void resolvePath();
     void droppedWireIsReported();
+    void namesThatCutPaths_data();
+    void namesThatCutPaths();
     void readModel_data();
     void readModel();
     void fromText_data();
@@ -584,13 +587,62 @@ void TestDesignDocument::droppedWireIsReported()
     QVERIFY(saveDesign(s.top, dir.filePath("d.model")));
 
     QTest::ignoreMessage(QtDebugMsg, "Wire lost dropped: its end top#u1>a.b is no port.");
-    Vymodule *top = readDesign(dir.filePath("d.model"));
+    DesignDocument reader;
+    QVERIFY(reader.open(dir.filePath("d.model")));
+    reader.readModule(nullptr, reader.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(reader.root);
     QVERIFY(top);
+    QCOMPARE(reader.unattachedWires(), QStringList{"the wire \"lost\" from top#u1#inner>x to top#u1>a.b is not "
+                                                   "attached: its end top#u1>a.b names no port."});
     // The rest of the design is read.
     QCOMPARE(top->wires.size(), 1);
     QCOMPARE(top->wires[0]->name(), QString("w"));
     QVERIFY(top->findModule("u1")->findPort("a.b"));
     delete top;
+}
+
+void TestDesignDocument::namesThatCutPaths_data()
+{
+    QTest::addColumn<QChar>("character");
+    for (const char *c : {".", "#", "~", "@", ">"})
+        QTest::newRow(c) << QChar::fromLatin1(*c);
+}
+
+// A block or port refuses a Name that cuts item paths, however it is set,
+// so that a design saved and opened again keeps every wire; only a reader
+// gives it one, as the file holds it. A wire's Name is in no path.
+void TestDesignDocument::namesThatCutPaths()
+{
+    QFETCH(QChar, character);
+    const QString name = QString("en") + character + "b";
+    Sample s;
+    delete s.dotted;
+    s.dotted = nullptr;
+    auto *second = new Vywire(s.x, s.clk);
+    QStandardItemModel *cells = s.clk->propertyModel();
+    QVERIFY(cells->setData(cells->index(Vyport::NameRow, 1), name, Qt::EditRole));
+    QCOMPARE(s.clk->name(), QString("clk"));
+    s.clk->setPropertyValue("Name", name);
+    QCOMPARE(s.clk->name(), QString("clk"));
+    s.u1->setName(name);
+    QCOMPARE(s.u1->name(), QString("u1"));
+    s.top->setPropertyValueAt(Vymodule::NameRow, name);
+    QCOMPARE(s.top->name(), QString("top"));
+    s.wire->setPropertyValueAt(Vywire::NameRow, name);
+    QCOMPARE(s.wire->name(), name);
+
+    QTemporaryDir dir;
+    QVERIFY(saveDesign(s.top, dir.filePath("kept.model")));
+    std::unique_ptr<Vymodule> back(readDesign(dir.filePath("kept.model")));
+    QVERIFY(back);
+    QCOMPARE(back->wires.size(), 2);
+    QCOMPARE(back->wires.at(0)->name(), name);
+    QCOMPARE(back->wires.at(1)->name(), second->name());
+
+    s.clk->setNameAsRead(name);
+    QCOMPARE(s.clk->name(), name);
+    QVERIFY(!Vybject::nameProblem(name).isEmpty());
+    QVERIFY(Vybject::nameProblem("en_b").isEmpty());
 }
 
 void TestDesignDocument::readModel_data()
@@ -1081,10 +1133,15 @@ void TestDesignDocument::repeatedNameIsReported()
     QTemporaryDir dir;
     writeBytes(dir.filePath("twins.model"), text.toUtf8());
     QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
-    Vymodule *top = readDesign(dir.filePath("twins.model"));
+    DesignDocument reader;
+    QVERIFY(reader.open(dir.filePath("twins.model")));
+    reader.readModule(nullptr, reader.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(reader.root);
     QVERIFY(top);
     QCOMPARE(top->wires.size(), wires);
     QCOMPARE(top->wires[0]->name(), QString("ok"));
+    QCOMPARE(reader.unattachedWires(), QStringList{"the wire \"w\" from top>i to top#u1>a is not attached: its end "
+                                                   "top#u1>a names more than one port."});
     delete top;
 }
 

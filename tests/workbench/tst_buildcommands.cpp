@@ -316,7 +316,9 @@ void TestBuildCommands::refusals()
         QVERIFY(QFile::remove(design->filePath));
         QVERIFY(QDir().mkdir(design->filePath));
     } else if (fault.startsWith("name:")) {
-        top->setName(fault.mid(5));
+        // As a design file from elsewhere may hold it: typed, a Name with
+        // "." is refused at once.
+        top->setNameAsRead(fault.mid(5));
     } else if (fault == "quote") {
         const QString quoted = dir->path() + "/q\"uote";
         QVERIFY(QDir().mkpath(quoted + "/verilog"));
@@ -625,7 +627,7 @@ void TestBuildCommands::constrain()
 
     tab.saveAnswer = project + "/board.const";
     QVERIFY(tab.save());
-    top->setName(name);
+    top->setNameAsRead(name); // a file from elsewhere may hold "../pins"
     QVERIFY(QDir().mkpath(project + "/verilog"));
     QVERIFY(writeBytes(project + "/verilog/marker.v", "marker"));
     sent.clear();

@@ -173,10 +173,12 @@ QList<DesignCase> designCases()
                         L{error(1, "Block \"t#u1\" has two ports named \"a\"", sameName)}};
     cases << DesignCase{"names that break files and nets, every one reported",
                         [] {
+                            // Names with path characters as a file from elsewhere holds them.
                             Vymodule *t = makeBlock("a b");
-                            Vymodule *u1 = makeModel("u#1", t, "reg");
-                            makePort(u1, "x>y");
-                            makePort(t, "d.0");
+                            Vymodule *u1 = makeModel("u1", t, "reg");
+                            u1->setNameAsRead("u#1");
+                            makePort(u1, "x")->setNameAsRead("x>y");
+                            makePort(t, "d")->setNameAsRead("d.0");
                             return t;
                         },
                         L{error(1, notIdentifier("a b"), identifierHint),
@@ -571,15 +573,16 @@ void TestRules::identifiers()
         std::function<void(Vymodule *)> rename;
         QString message;
     };
+    // Block and port Names as a design file gives them: typed, those with
+    // path characters are refused before any check.
     const QList<Place> places{
-            {"top", [&](Vymodule *t) { t->setName(name); }, notIdentifier(name)},
-            {"child", [&](Vymodule *t) { t->findModule("u1")->setName(name); }, notIdentifier("t#" + name)},
+            {"top", [&](Vymodule *t) { t->setNameAsRead(name); }, notIdentifier(name)},
+            {"child", [&](Vymodule *t) { t->findModule("u1")->setNameAsRead(name); }, notIdentifier("t#" + name)},
             {"class",
              [&](Vymodule *t) { t->findModule("u1")->setPropertyValue("Class", name); },
              "Module name \"" + name + "\" of \"t#u1\" is not a Verilog identifier."},
-            {"top port", [&](Vymodule *t) { t->findPort("pa")->setPropertyValueAt(Vyport::NameRow, name); }, notIdentifier("t>" + name)},
-            {"child port",
-             [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setPropertyValueAt(Vyport::NameRow, name); },
+            {"top port", [&](Vymodule *t) { t->findPort("pa")->setNameAsRead(name); }, notIdentifier("t>" + name)},
+            {"child port", [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setNameAsRead(name); },
              notIdentifier("t#u1>" + name)},
             {"inner wire", [&](Vymodule *t) { t->findWire("n")->setPropertyValue("Name", name); },
              notIdentifier("t~" + name)},

@@ -407,7 +407,7 @@ void TestVerilogConstraint::nameStaysInFolder()
 {
     QFETCH(QString, name);
     std::unique_ptr<Vymodule> top(chip());
-    top->setPropertyValueAt(Vymodule::NameRow, name);
+    top->setNameAsRead(name); // as a design file from elsewhere may hold it
     QDir(project->path()).mkpath("constrain/sub");
     Verilog v;
     QSignalSpy spy(&v, &Verilog::send);
