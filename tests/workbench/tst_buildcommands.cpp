@@ -81,6 +81,17 @@ void setTool(const QString &vendor, const QString &software)
     QVERIFY2(FpgaSettings::write({{"Vendor:", vendor}, {"Software:", software}}, &error), qPrintable(error));
 }
 
+// The area's design made a constrain design: its pin P12 wired to the port
+// clk of the FPGA design fpga.
+Vymodule *drawBoard(TestTab &tab)
+{
+    Vymodule *top = topOf(tab);
+    top->setPropertyValue("Type", "constrain");
+    Vyport *clk = makePort(makeBlock("fpga", top), "clk", "input");
+    makeWire(makePort(top, "P12", "output"), clk);
+    return top;
+}
+
 const char *const benchCode = "initial begin\n"
                               "  a = 0; b = 0;\n"
                               "  #10 a = 1;\n"
@@ -607,11 +618,7 @@ void TestBuildCommands::constrain()
 
     TestTab tab;
     QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
-    Vymodule *top = topOf(tab);
-    top->setPropertyValue("Type", "constrain");
-    Vymodule *chip = makeBlock("fpga", top);
-    Vyport *clk = makePort(chip, "clk", "input");
-    makeWire(makePort(top, "P12", "output"), clk);
+    Vymodule *top = drawBoard(tab);
     top->setPropertyValue("Code", "# own lines");
 
     tab.codeView();
@@ -687,12 +694,9 @@ void TestBuildCommands::constrainRefusesCommandsInValues()
 
     TestTab tab;
     QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
-    Vymodule *top = topOf(tab);
-    top->setPropertyValue("Type", "constrain");
-    Vymodule *chip = makeBlock("fpga", top);
-    Vyport *clk = makePort(chip, "clk", "input");
-    Vyport *pin = makePort(top, "P12", "output");
-    makeWire(pin, clk);
+    Vymodule *top = drawBoard(tab);
+    Vyport *pin = top->findPort("P12");
+    Vyport *clk = top->findModule("fpga")->findPort("clk");
     tab.saveAnswer = project + "/board.const";
     QVERIFY(tab.save());
     if (item == "pin")
