@@ -1047,9 +1047,10 @@ QString pathList(const QList<Vyport *> &ports)
 } // namespace
 
 // Each net has one driver, counted as the generator takes it: a child
-// output, an input of the design (a test bench: a reg port of its own), or,
-// when nothing else drives the net, an output of the design that its Code
-// drives. Inout ports share a bus and are not counted.
+// output, an input of the design (a test bench: a reg port of its own), or
+// an output of the design that its Code drives (a reg one, or a wire one
+// the Code assigns); the other outputs on the net follow it. Inout ports
+// share a bus and are not counted.
 void Scene::checkDrivers(Vymodule *top, int *count)
 {
     if (!top)

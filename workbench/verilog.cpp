@@ -521,9 +521,13 @@ bool Verilog::generateFile(const QString &reference)
     ownNames.clear();
     timeScale.clear();
     stopped = false;
+    QSet<QString> visited;
+    designNames.clear();
+    collectDesignNames(reference, visited);
     const bool ok = generate(reference, chain, chainRefs);
     defined.clear();
     ownNames.clear();
+    designNames.clear();
     timeScale.clear();
     return ok && !stopped;
 }
@@ -542,10 +546,39 @@ QString Verilog::moduleName(const Vymodule *child) const
     return ownNames.value(child, moduleNameOf(child));
 }
 
+// The module names of the design files a generation reaches, each file
+// read once; what cannot be read is left to generate() to report.
+void Verilog::collectDesignNames(const QString &reference, QSet<QString> &visited)
+{
+    ReferenceError why = ReferenceError::None;
+    const QString source = resolveLibraryReference(reference, &why);
+    const QFileInfo info(source);
+    if (reference.isEmpty() || why != ReferenceError::None || !info.isFile()
+        || !DesignDocument::refusal(source).isEmpty())
+        return;
+    const QString canonical = info.canonicalFilePath();
+    if (visited.contains(canonical))
+        return;
+    visited.insert(canonical);
+    DesignDocument document;
+    document.open(source);
+    document.readModule(nullptr, document.element);
+    std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+    if (!top)
+        return;
+    designNames.insert(top->name());
+    for (const Vymodule *child : qAsConst(top->modules)) {
+        const QString file = prop(child, "File");
+        if (!file.isEmpty())
+            collectDesignNames(file, visited);
+    }
+}
+
 // All files of one generation are compiled together: a drawn module is
-// written once. A drawn block that differs from one drawn before under the
-// same name gets a name of its own, after its design; one named like a
-// design or model stops the generation.
+// written once. A drawn block whose name a design or model of the
+// generation has, or that differs from one drawn before under the same
+// name, gets a name of its own after its design; a design's or model's own
+// name never changes.
 bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere)
 {
     auto conflict = [this, &file](const QString &block, const QString &name, const QString &other) {
@@ -560,7 +593,14 @@ bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString>
             continue;
         const QString plain = moduleNameOf(child);
         QString name = plain;
+        auto qualified = [top, &plain](int n) {
+            return top->name() + QLatin1Char('_') + plain + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString());
+        };
         for (int n = 1;; ++n) {
+            if (designNames.contains(name)) {
+                name = qualified(n);
+                continue;
+            }
             ownNames.insert(child, name);
             const QString text = nestedText(child);
             const auto found = defined.constFind(name);
@@ -575,7 +615,7 @@ bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString>
                     elsewhere->insert(name);
                 break;
             }
-            name = top->name() + QLatin1Char('_') + plain + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString());
+            name = qualified(n);
         }
     }
     const auto found = defined.constFind(top->name());

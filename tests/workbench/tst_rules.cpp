@@ -465,6 +465,8 @@ private Q_SLOTS:
     void datasizeWidths();
     void identifiers_data();
     void identifiers();
+    void codeDrivenOutputs_data();
+    void codeDrivenOutputs();
     void emptySceneChecksNothing();
     void portPreviewAddsNothing();
     void ascendingRangeCompilesAndRuns();
@@ -596,6 +598,80 @@ void TestRules::identifiers()
         QVERIFY2(lines == expected, qPrintable(QString(place.what) + ": " + lines.join(" | ")));
         QCOMPARE(count, expected.size());
     }
+}
+
+void TestRules::codeDrivenOutputs_data()
+{
+    QTest::addColumn<QString>("datatype"); // of x
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("feed"); // what else drives the net: "", "child" or "input"
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("leader"); // the output the others follow, when it passes
+    const QStringList both{error(1, drivers("\"t>x\" and \"t>y\""), oneDriver)};
+    const QStringList none;
+    QTest::newRow("the Code assigns one, the other follows") << "wire" << "assign y = 2'd1;" << "" << none << "y";
+    QTest::newRow("a reg output leads a wire output") << "reg" << "always @(*) x = a;" << "" << none << "x";
+    QTest::newRow("no output assigned: the first leads") << "wire" << "" << "" << none << "x";
+    QTest::newRow("both assigned") << "wire" << "assign x = 2'd0;\nassign y = 2'd1;" << "" << both << "";
+    QTest::newRow("a reg output and an assigned wire output") << "reg" << "assign y = 0;" << "" << both << "";
+    QTest::newRow("nonblocking in an always block")
+            << "wire" << "assign x = 0;\nalways @(posedge c) y <= 1;" << "" << both << "";
+    QTest::newRow("one continuous assignment for both") << "wire" << "assign x = 0, y = 1;" << "" << both << "";
+    QTest::newRow("bit selects") << "wire" << "assign x[0] = 0;\nassign y[1:0] = 1;" << "" << both << "";
+    QTest::newRow("case items after @*")
+            << "wire" << "always @* case (s) 0: x = 1; default: y = 0; endcase" << "" << both << "";
+    QTest::newRow("after a delay and after begin")
+            << "wire" << "initial #5 x = 1;\ninitial begin\n\tif (c) y = 0;\n\telse y <= 1;\nend" << "" << both << "";
+    QTest::newRow("in comments and strings only")
+            << "wire" << "// assign x = 1;\n/* x = 0;\n x <= 1; */\ninitial $display(\"x = %d;\", x);\nassign y = 1;" << ""
+            << none << "y";
+    QTest::newRow("comparisons and conditions assign nothing")
+            << "wire" << "assign y = 1;\nalways @* if (x <= 1) z = c ? x : 0;\nassign z2 = x <= 2;" << "" << none << "y";
+    QTest::newRow("a concatenation is not read") << "wire" << "assign y = 0;\nassign {x, z} = 0;" << "" << none << "y";
+    QTest::newRow("a macro is not read") << "wire" << "`define SET x = 1\nassign y = 0;" << "" << none << "y";
+    QTest::newRow("an assigned wire output on a net a child output drives")
+            << "wire" << "assign y = 0;" << "child" << QStringList{error(1, drivers("\"t#u2>y\" and \"t>y\""), oneDriver)}
+            << "";
+    QTest::newRow("an assigned wire output on a net an input drives")
+            << "wire" << "assign x = 0;" << "input" << QStringList{error(1, drivers("\"t>i\" and \"t>x\""), oneDriver)}
+            << "";
+    QTest::newRow("outputs no Code assigns on a net an input drives") << "wire" << "" << "input" << none << "";
+}
+
+// Two outputs x and y of the design wired to the input of one child, as
+// the Connect tool draws "y follows x": the Code decides which of them
+// drives, and the generated text assigns the other from it.
+void TestRules::codeDrivenOutputs()
+{
+    QFETCH(QString, datatype);
+    QFETCH(QString, code);
+    QFETCH(QString, feed);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, leader);
+    Vymodule *t = makeBlock("t");
+    t->setPropertyValue("Code", code);
+    Vyport *a = makePort(makeBlock("u1", t), "a", "input", "2");
+    Vyport *x = makePort(t, "x", "output", "2", datatype);
+    Vyport *y = makePort(t, "y", "output", "2");
+    makeWire(x, a);
+    makeWire(y, a);
+    if (feed == "child")
+        makeWire(makePort(makeBlock("u2", t), "y", "output", "2"), a);
+    else if (feed == "input")
+        makeWire(makePort(t, "i", "input", "2"), a);
+    Checked checked(t);
+    int count = -1;
+    QCOMPARE(checked.run(&count), lines);
+    QCOMPARE(count, lines.size());
+    if (leader.isEmpty())
+        return;
+    Verilog verilog;
+    const QString text = verilog.moduleText(t);
+    const QString head = text.left(text.indexOf("//----Code starts here"));
+    const QString follower = leader == "x" ? "y" : "x";
+    QVERIFY2(head.contains(" = " + leader + ";\n") && head.contains("\tassign " + follower + " = ")
+                     && !head.contains("\tassign " + leader + " = "),
+             qPrintable(text));
 }
 
 void TestRules::emptySceneChecksNothing()
