@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString PathSeparators = QStringLiteral("#~@>.");
-
 QString number(double value)
 {
     return QString::number(value, 'g', 6);
@@ -179,12 +177,13 @@ template <typename FindModule, typename FindPort, typename FindWire>
 QGraphicsItem *walkPath(QString path, Vymodule *block, FindModule findModule, FindPort findPort,
                         FindWire findWire)
 {
-    TextSplitter splitter(PathSeparators);
+    const QString &separators = DesignDocument::pathSeparators();
+    TextSplitter splitter(separators);
     for (;;) {
         splitter.split(path);
         QStringList pieces = splitter.parts();
         // A path ending in a separator ends at an item with an empty Name.
-        if (!path.isEmpty() && PathSeparators.contains(path.at(path.size() - 1)))
+        if (!path.isEmpty() && separators.contains(path.at(path.size() - 1)))
             pieces.append(QString());
         if (pieces.size() < 2)
             return block;
@@ -440,14 +439,25 @@ void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
 void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
 {
     const QString name = element.attribute(QStringLiteral("Name"));
-    auto *block = new Vymodule(name, element.attribute(QStringLiteral("Width")).toInt(),
-                               element.attribute(QStringLiteral("Height")).toInt(), parent);
+    // A size that is missing or no whole number is the default one: read as
+    // 0, it would send the ports to other sides at every save and open. The
+    // root of a file is a design; a block of clipboard text is drawn into one.
+    // Nothing read (no element) is an empty block.
+    const bool design = element == element.ownerDocument().documentElement();
+    const auto size = [&element](const QString &attribute, int byDefault) {
+        bool read = false;
+        const int value = element.attribute(attribute).toInt(&read);
+        return read || element.isNull() ? value : byDefault;
+    };
+    const int width = size(QStringLiteral("Width"), design ? Vymodule::DesignWidth : Vymodule::BlockSize);
+    const int height = size(QStringLiteral("Height"), design ? Vymodule::DesignHeight : Vymodule::BlockSize);
+    auto *block = new Vymodule(name, width, height, parent);
     // An empty Name stays empty: a made-up one would lose the wires whose
     // paths run through this block. The block's rules run in readProperties
     // and do not look at the Name.
     {
         const QSignalBlocker quiet(block->propertyModel());
-        block->setPropertyValueAt(Vymodule::NameRow, name);
+        block->setNameAsRead(name);
     }
     readProperties(block, element);
     block->moveBy(element.attribute(QStringLiteral("X")).toDouble(),
@@ -500,7 +510,7 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     // The port's rules ran in readProperties and do not look at the Name.
     {
         const QSignalBlocker quiet(port->propertyModel());
-        port->setPropertyValueAt(Vyport::NameRow, element.attribute(QStringLiteral("Name")));
+        port->setNameAsRead(element.attribute(QStringLiteral("Name")));
     }
     // The file's Name is the one a later rename starts from, so that the
     // wires named after the port follow it.
@@ -518,16 +528,21 @@ void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
     bool ambiguous = false;
     Vyport *from = resolveEnd(fromPath, owner, &ambiguous);
     Vyport *to = ambiguous ? nullptr : resolveEnd(toPath, owner, &ambiguous);
+    const QString fault = from ? toPath : fromPath;
     if (ambiguous) {
         // Taking one of the same-named items would move the wire.
-        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, from ? toPath : fromPath);
+        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, fault);
+        unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names more than one "
+                                     "port.")
+                          .arg(name, fromPath, toPath, fault);
         return;
     }
     if (!from || !to) {
         // Names holding one of the path characters cannot be found again;
         // say which wire is lost instead of dropping it unseen.
-        qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.")
-                                  .arg(name, from ? toPath : fromPath);
+        qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.").arg(name, fault);
+        unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names no port.")
+                          .arg(name, fromPath, toPath, fault);
         return;
     }
     auto *wire = new Vywire(from, to);
@@ -570,6 +585,12 @@ QString DesignDocument::itemPath(QGraphicsItem *item)
     else if (qgraphicsitem_cast<Vyport *>(item))
         separator = QStringLiteral(">");
     return itemPath(up) + separator + nameOf(item);
+}
+
+const QString &DesignDocument::pathSeparators()
+{
+    static const QString separators = QStringLiteral("#~@>.");
+    return separators;
 }
 
 QGraphicsItem *DesignDocument::resolvePath(const QString &path, Vymodule *block)
@@ -830,6 +851,11 @@ QStringList Vymodule::refreshFromFile()
                         // The last row, Connect, stays with the placed block.
                         for (int row = 0; row <= mine->propertyCount() - 2; ++row)
                             mine->setPropertyValueAt(row, source->propertyValueAt(row));
+                    } else if (!nameProblem(n).isEmpty()) {
+                        // Its wires would be lost at the next open.
+                        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n"))
+                                + QStringLiteral("Refresh left out a port: ")
+                                + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
                     } else {
                         auto *added = new Vyport(QString(), this);
                         added->setPropertyValueAt(Vyport::NameRow, n);

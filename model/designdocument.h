@@ -34,6 +34,8 @@ public:
 
     static QString itemPath(QGraphicsItem *item);
     static QGraphicsItem *resolvePath(const QString &path, Vymodule *block);
+    // The characters that cut item paths: "#", "~", "@", ">" and ".".
+    static const QString &pathSeparators();
 
     void writeModule(Vymodule *block, QDomElement *parentElement);
     void writePort(Vyport *port, QDomElement *parentElement);
@@ -63,6 +65,9 @@ public:
     static QString refusal(const QString &fileName);
 
     QString errorString() const { return error; }
+    // One line per wire that a reading left out because an end names no
+    // port, or more than one: the wire, its two ends and the end at fault.
+    QStringList unattachedWires() const { return unattached; }
     int errorLine() const { return line; }
     int errorColumn() const { return column; }
 
@@ -96,6 +101,7 @@ private:
     void failed(const QString &message, int atLine = 0, int atColumn = 0);
 
     QString error;
+    QStringList unattached;
     int line = 0;
     int column = 0;
     int readDepth = 0;

@@ -1,5 +1,6 @@
 #include "vymodule.h"
 
+#include "designdocument.h"
 #include "vyport.h"
 #include "vywire.h"
 
@@ -150,6 +151,25 @@ void Vymodule::nameCellChanged()
     childNames.forgetRuns();
     if (Vymodule *up = parentBlock())
         up->childNames.rename(this, name());
+}
+
+QString Vymodule::nameRefusalWithin() const
+{
+    QList<const Vymodule *> todo{this};
+    while (!todo.isEmpty()) {
+        const Vymodule *block = todo.takeFirst();
+        QList<const Vybject *> items{block};
+        for (const Vyport *port : block->ports)
+            items.append(port);
+        for (const Vybject *item : qAsConst(items)) {
+            const QString refusal = nameRefusal(item->name(), DesignDocument::itemPath(const_cast<Vybject *>(item)));
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+        for (const Vymodule *child : block->modules)
+            todo.append(child);
+    }
+    return QString();
 }
 
 QList<Vyport *> Vymodule::realPorts() const

@@ -43,6 +43,12 @@ public:
         IncludeRow = 8
     };
 
+    // The size of a new design, and of a block drawn into one; a design file
+    // that gives no size it can read gives these too.
+    static const int DesignWidth = 900;
+    static const int DesignHeight = 600;
+    static const int BlockSize = 100;
+
     Vymodule(const QString &name, int width, int height, QGraphicsItem *parent = nullptr);
     ~Vymodule() override;
 
@@ -67,6 +73,11 @@ public:
     // is free: child blocks and ports share one set of names in a design.
     QString freeBlockName(const QString &stem, int number) const;
     QString freePortName(const QString &stem, int number) const;
+
+    // Why a Name in this block's tree, the block's own first, is refused
+    // (Vybject::nameRefusal of the first such), or an empty text. Readers
+    // build what a text holds; whoever places what they built asks this.
+    QString nameRefusalWithin() const;
 
     // The ports of the design, without the Port tool's hover preview.
     QList<Vyport *> realPorts() const;

@@ -116,6 +116,9 @@ QString ToolBox::libraryNameProblem(const QString &name)
     // "/", "\" and "." end the page part of a reference; a blank would let
     // a page named "open lib" turn every pick into an open request.
     static const QRegularExpression space(QStringLiteral("\\s"));
+    // A reference with no page part would name a library after all.
+    if (name.isEmpty())
+        return tr("A library name cannot be empty.");
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('.')))
         return tr("A library name cannot hold \"/\", \"\\\" or \".\".");
     if (name.contains(space))

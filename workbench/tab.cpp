@@ -206,6 +206,9 @@ bool Tab::openFile(const QString &path)
     }
     document.readModule(nullptr, document.element);
     Vymodule *top = qgraphicsitem_cast<Vymodule *>(document.root);
+    // A file from elsewhere may hold Names that its wire ends cannot reach.
+    for (const QString &lost : document.unattachedWires())
+        message(lost, -1);
 
     // Complete and connected before it is current, so that the property
     // dock follows it.

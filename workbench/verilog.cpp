@@ -861,6 +861,21 @@ void Verilog::readVerilog(const QString &text, Vymodule *block)
     block->arrangePorts();
 }
 
+namespace {
+// A value as a word of a constraint line. The design-rule check lets only
+// plain names through; this keeps any other from ending the line or the
+// command, or starting a command of its own, in the FPGA tool.
+QString constraintWord(QString value)
+{
+    for (QChar &c : value) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(';') || c == QLatin1Char('[')
+            || c == QLatin1Char(']'))
+            c = QLatin1Char('_');
+    }
+    return value;
+}
+} // namespace
+
 QString Verilog::constraintText(Vymodule *top)
 {
     if (!top || prop(top, "Type") != QLatin1String("constrain"))
@@ -890,9 +905,9 @@ QString Verilog::constraintText(Vymodule *top)
         }
         // One bit wherever the Verilog declares one bit.
         const bool single = width(prop(port, "Datasize")).isEmpty();
-        const QString pinName = pin->name();
-        const QString portName = port->name();
-        const QString bit = w->name();
+        const QString pinName = constraintWord(pin->name());
+        const QString portName = constraintWord(port->name());
+        const QString bit = constraintWord(w->name());
         switch (tool) {
         case Tool::Ise:
             text += QStringLiteral("NET \"") + portName +
@@ -907,7 +922,7 @@ QString Verilog::constraintText(Vymodule *top)
             const QString standard = (datatype == QLatin1String("wire") || datatype == QLatin1String("reg") ||
                                       datatype == QLatin1String("LVCMOS33"))
                                          ? QStringLiteral("LVCMOS33")
-                                         : datatype.trimmed();
+                                         : constraintWord(datatype.trimmed());
             text += QStringLiteral("set_property PACKAGE_PIN ") + pinName + QStringLiteral(" [get_ports ") + target;
             text += QStringLiteral("set_property IOSTANDARD ") + standard + QStringLiteral(" [get_ports ") + target;
             break;

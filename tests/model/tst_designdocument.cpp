@@ -55,7 +55,8 @@ Vyport *addPort(Vymodule *block, const QString &name, const QString &side, doubl
                 const QString &inout = QStringLiteral("input"))
 {
     auto *p = new Vyport(QString(), block);
-    p->setPropertyValueAt(Vyport::NameRow, name);
+    // As a design file gives it, a Name such as a.b included.
+    p->setNameAsRead(name);
     p->setPropertyValue("Inout", inout);
     p->side = side;
     p->setPos(x, y);
@@ -284,6 +285,8 @@ private Q_SLOTS:
     void resolvePath_data();
     void resolvePath();
     void droppedWireIsReported();
+    void namesThatCutPaths_data();
+    void namesThatCutPaths();
     void readModel_data();
     void readModel();
     void fromText_data();
@@ -313,6 +316,8 @@ private Q_SLOTS:
     void attributeOrder_data();
     void attributeOrder();
     void sameBytesInEveryRun();
+    void missingSizeIsTheDefault_data();
+    void missingSizeIsTheDefault();
 };
 
 void TestDesignDocument::init()
@@ -415,12 +420,13 @@ void TestDesignDocument::numberFormats()
     QCOMPARE(p.attribute("Y"), QString("0.2"));
     delete top;
 
-    // A size written with a fraction is no integer and reads as 0.
+    // A size written with a fraction is no whole number: the block takes
+    // the width of a block drawn on the canvas.
     DesignDocument r;
     QVERIFY(r.fromText("<Text><Module Name=\"m\" Width=\"160.5\" Height=\"80\"/></Text>"));
     auto *m = qgraphicsitem_cast<Vymodule *>(r.root);
     QVERIFY(m);
-    QCOMPARE(m->rect, QRectF(0, 0, 0, 80));
+    QCOMPARE(m->rect, QRectF(0, 0, Vymodule::BlockSize, 80));
     delete m;
 }
 
@@ -586,13 +592,62 @@ void TestDesignDocument::droppedWireIsReported()
     QVERIFY(saveDesign(s.top, dir.filePath("d.model")));
 
     QTest::ignoreMessage(QtDebugMsg, "Wire lost dropped: its end top#u1>a.b is no port.");
-    Vymodule *top = readDesign(dir.filePath("d.model"));
+    DesignDocument reader;
+    QVERIFY(reader.open(dir.filePath("d.model")));
+    reader.readModule(nullptr, reader.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(reader.root);
     QVERIFY(top);
+    QCOMPARE(reader.unattachedWires(), QStringList{"the wire \"lost\" from top#u1#inner>x to top#u1>a.b is not "
+                                                   "attached: its end top#u1>a.b names no port."});
     // The rest of the design is read.
     QCOMPARE(top->wires.size(), 1);
     QCOMPARE(top->wires[0]->name(), QString("w"));
     QVERIFY(top->findModule("u1")->findPort("a.b"));
     delete top;
+}
+
+void TestDesignDocument::namesThatCutPaths_data()
+{
+    QTest::addColumn<QChar>("character");
+    for (const char *c : {".", "#", "~", "@", ">"})
+        QTest::newRow(c) << QChar::fromLatin1(*c);
+}
+
+// A block or port refuses a Name that cuts item paths, however it is set,
+// so that a design saved and opened again keeps every wire; only a reader
+// gives it one, as the file holds it. A wire's Name is in no path.
+void TestDesignDocument::namesThatCutPaths()
+{
+    QFETCH(QChar, character);
+    const QString name = QString("en") + character + "b";
+    Sample s;
+    delete s.dotted;
+    s.dotted = nullptr;
+    auto *second = new Vywire(s.x, s.clk);
+    QStandardItemModel *cells = s.clk->propertyModel();
+    QVERIFY(cells->setData(cells->index(Vyport::NameRow, 1), name, Qt::EditRole));
+    QCOMPARE(s.clk->name(), QString("clk"));
+    s.clk->setPropertyValue("Name", name);
+    QCOMPARE(s.clk->name(), QString("clk"));
+    s.u1->setName(name);
+    QCOMPARE(s.u1->name(), QString("u1"));
+    s.top->setPropertyValueAt(Vymodule::NameRow, name);
+    QCOMPARE(s.top->name(), QString("top"));
+    s.wire->setPropertyValueAt(Vywire::NameRow, name);
+    QCOMPARE(s.wire->name(), name);
+
+    QTemporaryDir dir;
+    QVERIFY(saveDesign(s.top, dir.filePath("kept.model")));
+    std::unique_ptr<Vymodule> back(readDesign(dir.filePath("kept.model")));
+    QVERIFY(back);
+    QCOMPARE(back->wires.size(), 2);
+    QCOMPARE(back->wires.at(0)->name(), name);
+    QCOMPARE(back->wires.at(1)->name(), second->name());
+
+    s.clk->setNameAsRead(name);
+    QCOMPARE(s.clk->name(), name);
+    QVERIFY(!Vybject::nameProblem(name).isEmpty());
+    QVERIFY(Vybject::nameProblem("en_b").isEmpty());
 }
 
 void TestDesignDocument::readModel_data()
@@ -1087,10 +1142,15 @@ void TestDesignDocument::repeatedNameIsReported()
     QTemporaryDir dir;
     writeBytes(dir.filePath("twins.model"), text.toUtf8());
     QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
-    Vymodule *top = readDesign(dir.filePath("twins.model"));
+    DesignDocument reader;
+    QVERIFY(reader.open(dir.filePath("twins.model")));
+    reader.readModule(nullptr, reader.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(reader.root);
     QVERIFY(top);
     QCOMPARE(top->wires.size(), wires);
     QCOMPARE(top->wires[0]->name(), QString("ok"));
+    QCOMPARE(reader.unattachedWires(), QStringList{"the wire \"w\" from top>i to top#u1>a is not attached: its end "
+                                                   "top#u1>a names more than one port."});
     delete top;
 }
 
@@ -1260,6 +1320,68 @@ void TestDesignDocument::onlyRegularFilesRead()
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(d.root));
     QVERIFY(top);
     QCOMPARE(top->name(), QString("top"));
+}
+
+void TestDesignDocument::missingSizeIsTheDefault_data()
+{
+    QTest::addColumn<QString>("width"); // the attribute as written; "-" leaves it out
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("design");   // the size of the design, else of its block u1
+    QTest::addColumn<QSizeF>("size");
+    const int b = Vymodule::BlockSize;
+    QTest::newRow("block without Height") << "160" << "-" << false << QSizeF(160, b);
+    QTest::newRow("block without Width") << "-" << "120" << false << QSizeF(b, 120);
+    QTest::newRow("block without either") << "-" << "-" << false << QSizeF(b, b);
+    QTest::newRow("block with a Height that is no number") << "160" << "tall" << false << QSizeF(160, b);
+    QTest::newRow("block with an empty Height") << "160" << "" << false << QSizeF(160, b);
+    QTest::newRow("block with a fraction") << "160" << "80.5" << false << QSizeF(160, b);
+    QTest::newRow("design without Height") << "400" << "-" << true << QSizeF(400, Vymodule::DesignHeight);
+    QTest::newRow("design without either")
+        << "-" << "-" << true << QSizeF(Vymodule::DesignWidth, Vymodule::DesignHeight);
+}
+
+// A file from elsewhere without a block's size: the block takes the default
+// one, and its ports keep their sides and places through two saves and opens.
+void TestDesignDocument::missingSizeIsTheDefault()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(bool, design);
+    QFETCH(QSizeF, size);
+    const auto sized = [&](bool given, const QString &w, const QString &h) {
+        if (!given)
+            return QString(" Width=\"%1\" Height=\"%2\"").arg(w, h);
+        return (width == "-" ? QString() : " Width=\"" + width + "\"")
+               + (height == "-" ? QString() : " Height=\"" + height + "\"");
+    };
+    const QString ports = "<Port Name=\"l\" Side=\"left\" X=\"-0.1\" Y=\"0.3\"/>"
+                          "<Port Name=\"r\" Side=\"right\" X=\"0.9\" Y=\"0.5\"/>"
+                          "<Port Name=\"t\" Side=\"top\" X=\"0.4\" Y=\"-0.1\"/>"
+                          "<Port Name=\"b\" Side=\"bottom\" X=\"0.6\" Y=\"0.9\"/>";
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"top\"" + sized(design, "900", "600") + ">"
+                         "<Module Name=\"u1\" X=\"200\" Y=\"150\"" + sized(!design, "160", "120") + ">" + ports
+                         + "</Module>" + ports + "</Module>\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("0.model"), text.toUtf8());
+    QList<Place> first;
+    for (int trip = 0; trip <= 2; ++trip) {
+        std::unique_ptr<Vymodule> top(readDesign(dir.filePath(QString::number(trip) + ".model")));
+        QVERIFY(top);
+        Vymodule *block = design ? top.get() : top->findModule("u1");
+        QVERIFY(block);
+        QCOMPARE(block->rect.size(), size);
+        const QList<Place> now = places(block);
+        QCOMPARE(now.size(), 4);
+        if (trip == 0) {
+            first = now;
+            QCOMPARE(now.at(0).side + now.at(1).side + now.at(2).side + now.at(3).side,
+                     QString("left") + "right" + "top" + "bottom");
+        }
+        for (int i = 0; i < now.size(); ++i)
+            QVERIFY2(now.at(i).side == first.at(i).side && now.at(i).pos == first.at(i).pos,
+                     qPrintable(describe(now, i) + " was " + describe(first, i)));
+        QVERIFY(saveDesign(top.get(), dir.filePath(QString::number(trip + 1) + ".model")));
+    }
 }
 
 namespace {

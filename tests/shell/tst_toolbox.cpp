@@ -737,6 +737,8 @@ void TestToolBox::addLibrary_data()
     // A pick would read "open lib/z.model": an open request, not a model.
     QTest::newRow("a blank") << "open lib" << "<T>/lib" << false;
     QTest::newRow("a tab") << "my\tlib" << "<T>/lib" << false;
+    // "/x.model" would resolve into its folder: a reference without a page.
+    QTest::newRow("an empty name") << "" << "<T>/lib" << false;
 }
 
 void TestToolBox::addLibrary()
@@ -898,6 +900,8 @@ void TestToolBox::restoreLibraries_data()
     QTest::newRow("a blank in the name")
         << "open lib" << "<T>/lib" << "The library page open lib is not restored: A library name cannot hold blanks."
         << false;
+    QTest::newRow("no name")
+        << "" << "<T>/lib" << "The library page  is not restored: A library name cannot be empty." << false;
     QTest::newRow("a built-in name") << "System" << "<T>/lib" << inUse.arg("System") << false;
     QTest::newRow("twice") << "Twice" << "<T>/lib" << inUse.arg("Twice") << true;
 }

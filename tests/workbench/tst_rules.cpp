@@ -51,6 +51,19 @@ QString busBit(const QString &name)
     return "Wire: " + name + " should named with only numbers as it is one pin assignment from a bus.";
 }
 
+// A pin or design port of a constraint design whose Name, or a pin whose I/O
+// standard, is no plain name.
+QString notPlain(const QString &what, const QString &path)
+{
+    return what + path + " should be named with only letters, digits and \"_\", as the FPGA tool reads the name.";
+}
+
+QString notPlainStandard(const QString &path)
+{
+    return "Pin: " + path
+           + " should have an I/O standard (Datatype) of only letters, digits and \"_\", as the FPGA tool reads it.";
+}
+
 // The document area's first design, with the design under test as its top
 // block; the check's console lines come back through the area's output.
 struct Checked
@@ -160,10 +173,12 @@ QList<DesignCase> designCases()
                         L{error(1, "Block \"t#u1\" has two ports named \"a\"", sameName)}};
     cases << DesignCase{"names that break files and nets, every one reported",
                         [] {
+                            // Names with path characters as a file from elsewhere holds them.
                             Vymodule *t = makeBlock("a b");
-                            Vymodule *u1 = makeModel("u#1", t, "reg");
-                            makePort(u1, "x>y");
-                            makePort(t, "d.0");
+                            Vymodule *u1 = makeModel("u1", t, "reg");
+                            u1->setNameAsRead("u#1");
+                            makePort(u1, "x")->setNameAsRead("x>y");
+                            makePort(t, "d")->setNameAsRead("d.0");
                             return t;
                         },
                         L{error(1, notIdentifier("a b"), identifierHint),
@@ -394,6 +409,45 @@ QList<DesignCase> designCases()
     cases << DesignCase{"one bit to one bit is untested", [] { return constraint("1", "1", "x"); }, L{}};
     cases << DesignCase{"one bit to four bits is tested", [] { return constraint("1", "4", "x"); },
                         L{error(1, busBit("x"))}};
+    // Pin names, port names and I/O standards are words of the FPGA tool's commands.
+    cases << DesignCase{"pin named with a line break",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValueAt(0, "P1\nsource evil");
+                            return c;
+                        },
+                        L{error(1, notPlain("Pin: ", "c>P1\nsource evil"))}};
+    cases << DesignCase{"design port named with a semicolon",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->modules.first()->findPort("p")->setPropertyValueAt(0, "p;exec x");
+                            return c;
+                        },
+                        L{error(1, notPlain("Port: ", "c#pins>p;exec x"))}};
+    cases << DesignCase{"I/O standard closing a bracket",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValue("Datatype", "LVCMOS33]; exec touch pwned; #");
+                            return c;
+                        },
+                        L{error(1, notPlainStandard("c>led"))}};
+    cases << DesignCase{"I/O standard with blanks around it",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValue("Datatype", " SSTL15 ");
+                            return c;
+                        },
+                        L{}};
+    cases << DesignCase{"pin of two wires named once, after the bus bit",
+                        [] {
+                            Vymodule *c = constraint("8", "1", "a3");
+                            Vyport *pin = c->findPort("led");
+                            pin->setPropertyValueAt(0, "P 1");
+                            makeWire(pin, makePort(c->modules.first(), "q]", "input"), "1");
+                            return c;
+                        },
+                        L{error(1, busBit("a3")), error(2, notPlain("Pin: ", "c>P 1")),
+                          error(3, notPlain("Port: ", "c#pins>q]"))}};
     return cases;
 }
 
@@ -521,15 +575,16 @@ void TestRules::identifiers()
         std::function<void(Vymodule *)> rename;
         QString message;
     };
+    // Block and port Names as a design file gives them: typed, those with
+    // path characters are refused before any check.
     const QList<Place> places{
-            {"top", [&](Vymodule *t) { t->setName(name); }, notIdentifier(name)},
-            {"child", [&](Vymodule *t) { t->findModule("u1")->setName(name); }, notIdentifier("t#" + name)},
+            {"top", [&](Vymodule *t) { t->setNameAsRead(name); }, notIdentifier(name)},
+            {"child", [&](Vymodule *t) { t->findModule("u1")->setNameAsRead(name); }, notIdentifier("t#" + name)},
             {"class",
              [&](Vymodule *t) { t->findModule("u1")->setPropertyValue("Class", name); },
              "Module name \"" + name + "\" of \"t#u1\" is not a Verilog identifier."},
-            {"top port", [&](Vymodule *t) { t->findPort("pa")->setPropertyValueAt(Vyport::NameRow, name); }, notIdentifier("t>" + name)},
-            {"child port",
-             [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setPropertyValueAt(Vyport::NameRow, name); },
+            {"top port", [&](Vymodule *t) { t->findPort("pa")->setNameAsRead(name); }, notIdentifier("t>" + name)},
+            {"child port", [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setNameAsRead(name); },
              notIdentifier("t#u1>" + name)},
             {"inner wire", [&](Vymodule *t) { t->findWire("n")->setPropertyValue("Name", name); },
              notIdentifier("t~" + name)},
