@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString PathSeparators = QStringLiteral("#~@>.");
-
 QString number(double value)
 {
     return QString::number(value, 'g', 6);
@@ -179,12 +177,13 @@ template <typename FindModule, typename FindPort, typename FindWire>
 QGraphicsItem *walkPath(QString path, Vymodule *block, FindModule findModule, FindPort findPort,
                         FindWire findWire)
 {
-    TextSplitter splitter(PathSeparators);
+    const QString &separators = DesignDocument::pathSeparators();
+    TextSplitter splitter(separators);
     for (;;) {
         splitter.split(path);
         QStringList pieces = splitter.parts();
         // A path ending in a separator ends at an item with an empty Name.
-        if (!path.isEmpty() && PathSeparators.contains(path.at(path.size() - 1)))
+        if (!path.isEmpty() && separators.contains(path.at(path.size() - 1)))
             pieces.append(QString());
         if (pieces.size() < 2)
             return block;
@@ -213,6 +212,44 @@ QString tooLarge(const QString &fileName)
     return QStringLiteral("Failed to open file %1: it is larger than %2 MB, more than a design file holds.")
         .arg(fileName)
         .arg(DesignDocument::MaximumFileSize / (1024 * 1024));
+}
+
+// An attribute value escaped as the DOM's own writer escapes it.
+QString escapedValue(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        switch (c.unicode()) {
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '>':
+            out += i >= 2 && value.at(i - 1) == QLatin1Char(']') && value.at(i - 2) == QLatin1Char(']')
+                       ? QLatin1String("&gt;")
+                       : QLatin1String(">");
+            break;
+        case 0x9:
+            out += QLatin1String("&#x9;");
+            break;
+        case 0xA:
+            out += QLatin1String("&#xa;");
+            break;
+        case 0xD:
+            out += QLatin1String("&#xd;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -247,7 +284,7 @@ bool DesignDocument::save(const QString &fileName)
     }
     QTextStream out(&file);
     out.setCodec("UTF-8");
-    out << doc.toString(1);
+    out << text();
     out.flush();
     if (out.status() != QTextStream::Ok || !file.commit()) {
         failed(QStringLiteral("Failed to write file: ") + fileName + QStringLiteral(" (") + file.errorString()
@@ -256,6 +293,63 @@ bool DesignDocument::save(const QString &fileName)
     }
     error.clear();
     return true;
+}
+
+QString DesignDocument::text() const
+{
+    // A document read from a file, not written here, has no order of its own.
+    if (written.isEmpty())
+        return doc.toString(1);
+    QString out;
+    int next = 0;
+    for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        // The document type is no child of the document; it comes first.
+        if (out.isEmpty())
+            out += QStringLiteral("<!DOCTYPE ") + doc.doctype().name() + QStringLiteral(">\n");
+        writeNode(node, 0, &next, &out);
+    }
+    return out;
+}
+
+// The text of one node as QDomDocument::toString(1) writes it, the
+// attributes of an element in the order they were set.
+void DesignDocument::writeNode(const QDomNode &node, int depth, int *next, QString *out) const
+{
+    const QDomElement e = node.toElement();
+    if (e.isNull()) {
+        QTextStream stream(out);
+        node.save(stream, 1);
+        return;
+    }
+    // The writers make the elements in document order, so they are met here
+    // in the order of their records.
+    QStringList names;
+    if (*next < written.size() && written.at(*next).element == e)
+        names = written.at((*next)++).names;
+    const QDomNamedNodeMap attributes = e.attributes();
+    QStringList others;
+    for (int i = 0; i < attributes.count(); ++i)
+        others << attributes.item(i).nodeName();
+    others.sort();
+    names += others;
+
+    const QString indent(depth, QLatin1Char(' '));
+    *out += indent + QLatin1Char('<') + e.tagName();
+    QSet<QString> done;
+    for (const QString &name : qAsConst(names)) {
+        if (done.contains(name) || !e.hasAttribute(name))
+            continue;
+        done.insert(name);
+        *out += QLatin1Char(' ') + name + QStringLiteral("=\"") + escapedValue(e.attribute(name)) + QLatin1Char('"');
+    }
+    if (!e.hasChildNodes()) {
+        *out += QStringLiteral("/>\n");
+        return;
+    }
+    *out += QStringLiteral(">\n");
+    for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
+        writeNode(child, depth + 1, next, out);
+    *out += indent + QStringLiteral("</") + e.tagName() + QStringLiteral(">\n");
 }
 
 QString DesignDocument::refusal(const QString &fileName)
@@ -345,14 +439,25 @@ void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
 void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
 {
     const QString name = element.attribute(QStringLiteral("Name"));
-    auto *block = new Vymodule(name, element.attribute(QStringLiteral("Width")).toInt(),
-                               element.attribute(QStringLiteral("Height")).toInt(), parent);
+    // A size that is missing or no whole number is the default one: read as
+    // 0, it would send the ports to other sides at every save and open. The
+    // root of a file is a design; a block of clipboard text is drawn into one.
+    // Nothing read (no element) is an empty block.
+    const bool design = element == element.ownerDocument().documentElement();
+    const auto size = [&element](const QString &attribute, int byDefault) {
+        bool read = false;
+        const int value = element.attribute(attribute).toInt(&read);
+        return read || element.isNull() ? value : byDefault;
+    };
+    const int width = size(QStringLiteral("Width"), design ? Vymodule::DesignWidth : Vymodule::BlockSize);
+    const int height = size(QStringLiteral("Height"), design ? Vymodule::DesignHeight : Vymodule::BlockSize);
+    auto *block = new Vymodule(name, width, height, parent);
     // An empty Name stays empty: a made-up one would lose the wires whose
     // paths run through this block. The block's rules run in readProperties
     // and do not look at the Name.
     {
         const QSignalBlocker quiet(block->propertyModel());
-        block->setPropertyValueAt(Vymodule::NameRow, name);
+        block->setNameAsRead(name);
     }
     readProperties(block, element);
     block->moveBy(element.attribute(QStringLiteral("X")).toDouble(),
@@ -405,7 +510,7 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
     // The port's rules ran in readProperties and do not look at the Name.
     {
         const QSignalBlocker quiet(port->propertyModel());
-        port->setPropertyValueAt(Vyport::NameRow, element.attribute(QStringLiteral("Name")));
+        port->setNameAsRead(element.attribute(QStringLiteral("Name")));
     }
     // The file's Name is the one a later rename starts from, so that the
     // wires named after the port follow it.
@@ -423,16 +528,21 @@ void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
     bool ambiguous = false;
     Vyport *from = resolveEnd(fromPath, owner, &ambiguous);
     Vyport *to = ambiguous ? nullptr : resolveEnd(toPath, owner, &ambiguous);
+    const QString fault = from ? toPath : fromPath;
     if (ambiguous) {
         // Taking one of the same-named items would move the wire.
-        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, from ? toPath : fromPath);
+        qDebug().noquote() << QStringLiteral("Wire %1: its end %2 is ambiguous").arg(name, fault);
+        unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names more than one "
+                                     "port.")
+                          .arg(name, fromPath, toPath, fault);
         return;
     }
     if (!from || !to) {
         // Names holding one of the path characters cannot be found again;
         // say which wire is lost instead of dropping it unseen.
-        qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.")
-                                  .arg(name, from ? toPath : fromPath);
+        qDebug().noquote() << QStringLiteral("Wire %1 dropped: its end %2 is no port.").arg(name, fault);
+        unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names no port.")
+                          .arg(name, fromPath, toPath, fault);
         return;
     }
     auto *wire = new Vywire(from, to);
@@ -475,6 +585,12 @@ QString DesignDocument::itemPath(QGraphicsItem *item)
     else if (qgraphicsitem_cast<Vyport *>(item))
         separator = QStringLiteral(">");
     return itemPath(up) + separator + nameOf(item);
+}
+
+const QString &DesignDocument::pathSeparators()
+{
+    static const QString separators = QStringLiteral("#~@>.");
+    return separators;
 }
 
 QGraphicsItem *DesignDocument::resolvePath(const QString &path, Vymodule *block)
@@ -521,15 +637,34 @@ Vyport *DesignDocument::resolveEnd(const QString &path, Vymodule *block, bool *a
     return qgraphicsitem_cast<Vyport *>(end);
 }
 
+QDomElement DesignDocument::createElement(const QString &tag)
+{
+    QDomElement e = doc.createElement(tag);
+    written.append({e, QStringList()});
+    return e;
+}
+
+void DesignDocument::setAttribute(QDomElement &e, const QString &name, const QString &value)
+{
+    e.setAttribute(name, value);
+    // Set before the element's children are made: it is the last one made.
+    if (!written.isEmpty() && written.last().element == e)
+        written.last().names.append(name);
+}
+
 void DesignDocument::appendElement(QDomElement &child, QDomElement *parentElement, const QString &topParent)
 {
-    if (parentElement) {
-        child.setAttribute(QStringLiteral("Parent"), parentElement->attribute(QStringLiteral("Name")));
+    // Last of the element's attributes, before its children are written.
+    setAttribute(child, QStringLiteral("Parent"),
+                 parentElement ? parentElement->attribute(QStringLiteral("Name")) : topParent);
+}
+
+void DesignDocument::attachElement(QDomElement &child, QDomElement *parentElement)
+{
+    if (parentElement)
         parentElement->appendChild(child);
-    } else {
-        child.setAttribute(QStringLiteral("Parent"), topParent);
+    else
         doc.appendChild(child);
-    }
 }
 
 void DesignDocument::writeModule(Vymodule *block, QDomElement *parentElement)
@@ -538,15 +673,18 @@ void DesignDocument::writeModule(Vymodule *block, QDomElement *parentElement)
         qDebug() << "block is not exist!";
         return;
     }
-    QDomElement e = doc.createElement(QStringLiteral("Module"));
-    e.setAttribute(QStringLiteral("Width"), number(block->rect.width()));
-    e.setAttribute(QStringLiteral("Height"), number(block->rect.height()));
-    e.setAttribute(QStringLiteral("X"), number(block->pos().x()));
-    e.setAttribute(QStringLiteral("Y"), number(block->pos().y()));
+    // Attributes in one order, property rows then geometry, so that the same
+    // design always gives the same file.
+    QDomElement e = createElement(QStringLiteral("Module"));
     for (int row = 0; row < block->propertyCount(); ++row) {
         const QString name = block->propertyNameAt(row);
-        e.setAttribute(name, xmlSafe(block->propertyValueAt(row), name + QStringLiteral(" of ") + block->name()));
+        setAttribute(e, name, xmlSafe(block->propertyValueAt(row), name + QStringLiteral(" of ") + block->name()));
     }
+    setAttribute(e, QStringLiteral("Width"), number(block->rect.width()));
+    setAttribute(e, QStringLiteral("Height"), number(block->rect.height()));
+    setAttribute(e, QStringLiteral("X"), number(block->pos().x()));
+    setAttribute(e, QStringLiteral("Y"), number(block->pos().y()));
+    appendElement(e, parentElement, QStringLiteral("0"));
 
     for (Vymodule *child : qAsConst(block->modules))
         writeModule(child, &e);
@@ -556,7 +694,7 @@ void DesignDocument::writeModule(Vymodule *block, QDomElement *parentElement)
         writePort(port, &e);
     for (Vywire *wire : qAsConst(block->wires))
         writeWire(wire, &e);
-    appendElement(e, parentElement, QStringLiteral("0"));
+    attachElement(e, parentElement);
 }
 
 void DesignDocument::writePort(Vyport *port, QDomElement *parentElement)
@@ -577,17 +715,18 @@ void DesignDocument::writePort(Vyport *port, QDomElement *parentElement)
     const double x = pw != 0 ? (port->pos().x() - w / 2) / pw : 0;
     const double y = ph != 0 ? (port->pos().y() - h / 2) / ph : 0;
 
-    QDomElement e = doc.createElement(QStringLiteral("Port"));
-    e.setAttribute(QStringLiteral("Width"), number(w));
-    e.setAttribute(QStringLiteral("Height"), number(h));
-    e.setAttribute(QStringLiteral("X"), fraction(x));
-    e.setAttribute(QStringLiteral("Y"), fraction(y));
+    QDomElement e = createElement(QStringLiteral("Port"));
     for (int row = 0; row < port->propertyCount(); ++row) {
         const QString name = port->propertyNameAt(row);
-        e.setAttribute(name, xmlSafe(port->propertyValueAt(row), name + QStringLiteral(" of ") + port->name()));
+        setAttribute(e, name, xmlSafe(port->propertyValueAt(row), name + QStringLiteral(" of ") + port->name()));
     }
-    e.setAttribute(QStringLiteral("Side"), xmlSafe(port->side, QStringLiteral("Side of ") + port->name()));
+    setAttribute(e, QStringLiteral("Width"), number(w));
+    setAttribute(e, QStringLiteral("Height"), number(h));
+    setAttribute(e, QStringLiteral("X"), fraction(x));
+    setAttribute(e, QStringLiteral("Y"), fraction(y));
+    setAttribute(e, QStringLiteral("Side"), xmlSafe(port->side, QStringLiteral("Side of ") + port->name()));
     appendElement(e, parentElement, QString());
+    attachElement(e, parentElement);
 }
 
 void DesignDocument::writeWire(Vywire *wire, QDomElement *parentElement)
@@ -596,28 +735,29 @@ void DesignDocument::writeWire(Vywire *wire, QDomElement *parentElement)
         qDebug() << "Wire is not exist!";
         return;
     }
-    QDomElement e = doc.createElement(QStringLiteral("Wire"));
-    // The ends hold the ports' names: filtered alike, they still match.
-    e.setAttribute(QStringLiteral("From"), xmlSafe(itemPath(wire->fromPort), QStringLiteral("From of ") + wire->name()));
-    e.setAttribute(QStringLiteral("To"), xmlSafe(itemPath(wire->toPort), QStringLiteral("To of ") + wire->name()));
+    QDomElement e = createElement(QStringLiteral("Wire"));
     for (int row = 0; row < wire->propertyCount(); ++row) {
         const QString name = wire->propertyNameAt(row);
-        e.setAttribute(name, xmlSafe(wire->propertyValueAt(row), name + QStringLiteral(" of ") + wire->name()));
+        setAttribute(e, name, xmlSafe(wire->propertyValueAt(row), name + QStringLiteral(" of ") + wire->name()));
     }
+    // The ends hold the ports' names: filtered alike, they still match.
+    setAttribute(e, QStringLiteral("From"), xmlSafe(itemPath(wire->fromPort), QStringLiteral("From of ") + wire->name()));
+    setAttribute(e, QStringLiteral("To"), xmlSafe(itemPath(wire->toPort), QStringLiteral("To of ") + wire->name()));
     appendElement(e, parentElement, QString());
+    attachElement(e, parentElement);
 }
 
 QString DesignDocument::toText(QGraphicsItem *item)
 {
     if (!item)
         return QString();
-    element = doc.createElement(QStringLiteral("Text"));
+    element = createElement(QStringLiteral("Text"));
     doc.appendChild(element);
     if (Vymodule *block = qgraphicsitem_cast<Vymodule *>(item))
         writeModule(block, &element);
     else if (Vyport *port = qgraphicsitem_cast<Vyport *>(item))
         writePort(port, &element);
-    return doc.toString(1);
+    return text();
 }
 
 QGraphicsItem *DesignDocument::fromText(const QString &text)
@@ -658,10 +798,28 @@ QGraphicsItem *DesignDocument::fromText(const QString &text)
     return root;
 }
 
+namespace {
+// The console's line for a port that Refresh removed with its wires.
+QString removedPortLine(const Vyport *port, const QString &block)
+{
+    QStringList names;
+    for (const Vywire *wire : port->attachedWires()) {
+        if (!names.contains(wire->name()))
+            names << wire->name();
+    }
+    const QString line = QStringLiteral("Refresh removed the port ") + port->name() + QStringLiteral(" of ") + block;
+    if (names.isEmpty())
+        return line + QStringLiteral(", which had no wires.");
+    return line + (names.size() == 1 ? QStringLiteral(" with its wire ") : QStringLiteral(" with its wires "))
+           + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+} // namespace
+
 // Refresh lives here, beside the reader it is built on.
-QString Vymodule::refreshFromFile()
+QStringList Vymodule::refreshFromFile()
 {
     QString problem;
+    QStringList changes;
     const QString file = propertyValue(QStringLiteral("File"));
     if (propertyValue(QStringLiteral("Type")) == QLatin1String("model") && !file.isEmpty()) {
         // The reference is resolved as placing resolves it: an unknown page
@@ -689,6 +847,11 @@ QString Vymodule::refreshFromFile()
                         // The last row, Connect, stays with the placed block.
                         for (int row = 0; row <= mine->propertyCount() - 2; ++row)
                             mine->setPropertyValueAt(row, source->propertyValueAt(row));
+                    } else if (!nameProblem(n).isEmpty()) {
+                        // Its wires would be lost at the next open.
+                        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n"))
+                                + QStringLiteral("Refresh left out a port: ")
+                                + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
                     } else {
                         auto *added = new Vyport(QString(), this);
                         added->setPropertyValueAt(Vyport::NameRow, n);
@@ -698,12 +861,15 @@ QString Vymodule::refreshFromFile()
                         added->snapToSide(0, 0);
                         own.insert(n, added);
                         update();
+                        changes << QStringLiteral("Refresh added the port ") + n + QStringLiteral(" to ") + name()
+                                       + QStringLiteral(", not connected.");
                     }
                     seen.insert(n);
                 }
                 for (int i = 0; i < ports.size();) {
                     const int before = ports.size();
                     if (!seen.contains(ports.at(i)->name())) {
+                        changes << removedPortLine(ports.at(i), name());
                         removePort(i);
                         update();
                     }
@@ -715,5 +881,5 @@ QString Vymodule::refreshFromFile()
         }
     }
     arrangePorts();
-    return problem;
+    return problem.isEmpty() ? changes : QStringList{problem};
 }

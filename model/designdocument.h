@@ -5,6 +5,8 @@
 #include <QDomElement>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 class QGraphicsItem;
 class Vybject;
@@ -32,12 +34,20 @@ public:
 
     static QString itemPath(QGraphicsItem *item);
     static QGraphicsItem *resolvePath(const QString &path, Vymodule *block);
+    // The characters that cut item paths: "#", "~", "@", ">" and ".".
+    static const QString &pathSeparators();
 
     void writeModule(Vymodule *block, QDomElement *parentElement);
     void writePort(Vyport *port, QDomElement *parentElement);
     void writeWire(Vywire *wire, QDomElement *parentElement);
 
     QString toText(QGraphicsItem *item);
+
+    // The design-file text of doc, as QDomDocument::toString(1) writes it
+    // but with the attributes of every element written here in the order
+    // they were set (property rows, then geometry): the same design always
+    // gives the same bytes.
+    QString text() const;
     QGraphicsItem *fromText(const QString &text);
 
     // Files and clipboard texts nested deeper than this are refused: no real
@@ -55,6 +65,9 @@ public:
     static QString refusal(const QString &fileName);
 
     QString errorString() const { return error; }
+    // One line per wire that a reading left out because an end names no
+    // port, or more than one: the wire, its two ends and the end at fault.
+    QStringList unattachedWires() const { return unattached; }
     int errorLine() const { return line; }
     int errorColumn() const { return column; }
 
@@ -73,14 +86,27 @@ private:
     Vyport *resolveEnd(const QString &path, Vymodule *block, bool *ambiguous);
 
     void readProperties(Vybject *item, const QDomElement &source);
+    // An element of the writers and its attribute names in the order set.
+    struct Written {
+        QDomElement element;
+        QStringList names;
+    };
+    QDomElement createElement(const QString &tag);
+    void setAttribute(QDomElement &e, const QString &name, const QString &value);
+    void writeNode(const QDomNode &node, int depth, int *next, QString *out) const;
+    // Sets the "Parent" attribute; attachElement then puts the element in
+    // place once its children are written.
     void appendElement(QDomElement &child, QDomElement *parentElement, const QString &topParent);
+    void attachElement(QDomElement &child, QDomElement *parentElement);
     void failed(const QString &message, int atLine = 0, int atColumn = 0);
 
     QString error;
+    QStringList unattached;
     int line = 0;
     int column = 0;
     int readDepth = 0;
     QHash<Vymodule *, Names> nameIndex;
+    QVector<Written> written;
 };
 
 #endif

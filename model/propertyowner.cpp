@@ -25,6 +25,8 @@ public:
             return;
         }
         const QString before = data(Qt::EditRole).toString();
+        if (owner && value.toString() != before && !owner->mayBeNamed(value.toString()))
+            return;
         QStandardItem::setData(value, role);
         if (owner && data(Qt::EditRole).toString() != before)
             owner->nameCellChanged();
@@ -174,4 +176,21 @@ void PropertyOwner::addProperty(const QString &name, const QString &value)
 QString PropertyOwner::name() const
 {
     return model ? propertyValueAt(0) : QString();
+}
+
+void PropertyOwner::setNameAsRead(const QString &name)
+{
+    settingAsRead = true;
+    setPropertyValueAt(0, name);
+    settingAsRead = false;
+}
+
+bool PropertyOwner::mayBeNamed(const QString &text)
+{
+    return settingAsRead || acceptsName(text);
+}
+
+bool PropertyOwner::acceptsName(const QString &)
+{
+    return true;
 }

@@ -42,17 +42,29 @@ public:
     void lockPropertyName(int row);
     void addProperty(const QString &name, const QString &value);
     QString name() const;
+    // Sets the Name past acceptsName, as a constructor takes it from its
+    // caller and a reader from a design file: a file from elsewhere is shown
+    // as it is.
+    void setNameAsRead(const QString &name);
 
     // The Name value changed; the index of the block it sits in follows.
     virtual void nameCellChanged() {}
+    // Asked by the Name cell before its text changes; false keeps the old Name.
+    bool mayBeNamed(const QString &text);
 
 protected:
+    // Whether the Name may become text: every change of the Name cell, typed
+    // in the dock or set by code, passes here.
+    virtual bool acceptsName(const QString &text);
+
     QStandardItemModel *model = nullptr;
 
 private:
     QStandardItem *cell(int row, int column) const;
     static void setText(QStandardItem *item, const QString &text);
     static void setCellFlags(QStandardItem *item, int flags);
+
+    bool settingAsRead = false;
 };
 
 #endif

@@ -1,7 +1,9 @@
 #include "vybject.h"
 
+#include "designdocument.h"
 #include "focus.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -50,7 +52,7 @@ void Vybject::init(const QString &name, QGraphicsItem *parentItem)
     // The new model has no listeners yet: its change signals would go nowhere.
     const QSignalBlocker quiet(model);
     setPropertyNameAt(0, tr("Name"));
-    setPropertyValue(QStringLiteral("Name"), name);
+    setNameAsRead(name);
     shadow = nullptr;
 }
 
@@ -65,6 +67,38 @@ void Vybject::followName()
     // The canvas is a scene of the workbench, reached through Qt alone.
     if (!before.isNull() && canvas && canvas->metaObject()->indexOfSlot("itemRenamed(QObject*,QString)") >= 0)
         QMetaObject::invokeMethod(canvas, "itemRenamed", Q_ARG(QObject *, this), Q_ARG(QString, before));
+}
+
+QString Vybject::nameProblem(const QString &name)
+{
+    const QString &separators = DesignDocument::pathSeparators();
+    for (const QChar c : name) {
+        if (separators.contains(c))
+            return QCoreApplication::translate("Vybject",
+                                               "it holds \"%1\", and a design file finds the ends of its wires by "
+                                               "paths that \"#\", \"~\", \"@\", \">\" and \".\" cut")
+                .arg(c);
+    }
+    return QString();
+}
+
+QString Vybject::nameRefusal(const QString &name, const QString &where)
+{
+    const QString problem = nameProblem(name);
+    if (problem.isEmpty())
+        return problem;
+    return QCoreApplication::translate("Vybject", "the Name \"%1\" of %2 is refused: %3").arg(name, where, problem);
+}
+
+bool Vybject::acceptsName(const QString &text)
+{
+    if (nameProblem(text).isEmpty())
+        return true;
+    QGraphicsScene *canvas = scene();
+    // The canvas is a scene of the workbench, reached through Qt alone.
+    if (canvas && canvas->metaObject()->indexOfSlot("nameRefused(QObject*,QString)") >= 0)
+        QMetaObject::invokeMethod(canvas, "nameRefused", Q_ARG(QObject *, this), Q_ARG(QString, text));
+    return false;
 }
 
 void Vybject::keepNameAsKnown()

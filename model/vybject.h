@@ -32,6 +32,13 @@ public:
     // sets it quietly over the automatic one the item was made with.
     void keepNameAsKnown();
 
+    // Why a block or port cannot be called name, or an empty text. A design
+    // file finds the ends of its wires by item paths, which these characters
+    // cut: under such a Name the wires would be lost at the next open.
+    static QString nameProblem(const QString &name);
+    // "the Name ... of where is refused: " and the problem; empty when fine.
+    static QString nameRefusal(const QString &name, const QString &where);
+
     QRectF rect;
     int mouseMode = 0; // 0 move, 1 resize by a handle, 2 right button
     QGraphicsRectItem *outline = nullptr;
@@ -46,6 +53,9 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
     void createHandles();
+    // Refuses a Name that nameProblem finds fault with; the scene the item
+    // is on hears of it (its slot "nameRefused") and says so.
+    bool acceptsName(const QString &text) override;
     // Blocks and ports call it whenever their properties change: once the
     // Name differs from the one seen before, the scene hears of the old one
     // (its slot "itemRenamed"), so that wires named after it can follow.

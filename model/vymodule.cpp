@@ -1,5 +1,6 @@
 #include "vymodule.h"
 
+#include "designdocument.h"
 #include "vyport.h"
 #include "vywire.h"
 
@@ -160,6 +161,25 @@ void Vymodule::nameCellChanged()
         up->childNames.rename(this, name());
 }
 
+QString Vymodule::nameRefusalWithin() const
+{
+    QList<const Vymodule *> todo{this};
+    while (!todo.isEmpty()) {
+        const Vymodule *block = todo.takeFirst();
+        QList<const Vybject *> items{block};
+        for (const Vyport *port : block->ports)
+            items.append(port);
+        for (const Vybject *item : qAsConst(items)) {
+            const QString refusal = nameRefusal(item->name(), DesignDocument::itemPath(const_cast<Vybject *>(item)));
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+        for (const Vymodule *child : block->modules)
+            todo.append(child);
+    }
+    return QString();
+}
+
 QList<Vyport *> Vymodule::realPorts() const
 {
     QList<Vyport *> result = ports;
@@ -287,6 +307,9 @@ void Vymodule::showupdates()
     const QList<Vyport *> all = ports;
     for (Vyport *port : all)
         port->showupdates();
+    // The item's own update, not only the scene's: it also renews the
+    // picture a drop shadow keeps of it and of the block around it.
+    update();
     if (scene())
         scene()->update();
 }

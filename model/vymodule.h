@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QSet>
+#include <QStringList>
 
 #include "nameindex.h"
 #include "vybject.h"
@@ -43,6 +44,12 @@ public:
         IncludeRow = 8
     };
 
+    // The size of a new design, and of a block drawn into one; a design file
+    // that gives no size it can read gives these too.
+    static const int DesignWidth = 900;
+    static const int DesignHeight = 600;
+    static const int BlockSize = 100;
+
     Vymodule(const QString &name, int width, int height, QGraphicsItem *parent = nullptr);
     ~Vymodule() override;
 
@@ -74,6 +81,11 @@ public:
     QString freeBlockName(const QString &stem, int number) const;
     QString freePortName(const QString &stem, int number) const;
 
+    // Why a Name in this block's tree, the block's own first, is refused
+    // (Vybject::nameRefusal of the first such), or an empty text. Readers
+    // build what a text holds; whoever places what they built asks this.
+    QString nameRefusalWithin() const;
+
     // The ports of the design, without the Port tool's hover preview.
     QList<Vyport *> realPorts() const;
 
@@ -86,9 +98,10 @@ public:
     void clampToParent(QPointF point);
 
     // Re-reads a placed model block from its library file; it lives with
-    // the design-file reader (designdocument.cpp). Gives the reason when a
-    // model block's file was not read, else an empty text.
-    QString refreshFromFile();
+    // the design-file reader (designdocument.cpp). Gives the console's
+    // lines: the reason when a model block's file was not read, else one
+    // line per port removed (with its wires) and per port added.
+    QStringList refreshFromFile();
 
     // The block this one sits in, or null for a topmost block.
     Vymodule *parentBlock() const;

@@ -145,6 +145,8 @@ void Vyport::showupdates()
         for (int row = 0; row <= n - 2; ++row)
             setPropertyMode(row, QStringLiteral("readwrite"));
     }
+    // Renews the picture the drop shadow of its block keeps, too.
+    update();
     if (scene())
         scene()->update();
 }

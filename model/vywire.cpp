@@ -273,6 +273,7 @@ void Vywire::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QW
 
 void Vywire::showupdates()
 {
+    update();
     if (scene())
         scene()->update();
 }

@@ -116,6 +116,9 @@ QString ToolBox::libraryNameProblem(const QString &name)
     // "/", "\" and "." end the page part of a reference; a blank would let
     // a page named "open lib" turn every pick into an open request.
     static const QRegularExpression space(QStringLiteral("\\s"));
+    // A reference with no page part would name a library after all.
+    if (name.isEmpty())
+        return tr("A library name cannot be empty.");
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('.')))
         return tr("A library name cannot hold \"/\", \"\\\" or \".\".");
     if (name.contains(space))
@@ -157,10 +160,18 @@ void ToolBox::restoreLibraries()
         QString reason = libraryNameProblem(entry.name);
         if (reason.isEmpty() && (isBuiltIn(entry.name) || hasPage(entry.name)))
             reason = tr("The library name %1 is already in use.").arg(entry.name);
-        if (reason.isEmpty() && (entry.folder.isEmpty() || !QFileInfo(entry.folder).isDir()))
-            reason = tr("its folder %1 is gone. Once it is back, add the page again with Add (right-click a page "
-                        "title in the ToolBox dock).")
-                         .arg(QDir::toNativeSeparators(entry.folder));
+        if (reason.isEmpty() && entry.folder.isEmpty())
+            reason = tr("it names no folder.");
+        // A folder away for a while (a drive not mounted yet) keeps its page:
+        // only Remove forgets one.
+        if (reason.isEmpty() && !QFileInfo(entry.folder).isDir()) {
+            Q_EMIT message(tr("The library page %1 is left out: its folder %2 is missing. The page is kept and comes "
+                              "back at the next start that finds its folder.")
+                               .arg(entry.name, QDir::toNativeSeparators(entry.folder)),
+                           -1);
+            restored.append(entry);
+            continue;
+        }
         if (!reason.isEmpty()) {
             Q_EMIT message(tr("The library page %1 is not restored: %2").arg(entry.name, reason), -1);
             continue;

@@ -26,9 +26,10 @@ public:
     void addLibrary(QString name, QString path);
     // Asks first, then forgets every reference to the page's library.
     void removeLibrary(int index);
-    // The pages added with Add in earlier runs, in their order; one whose
-    // name cannot be taken or whose folder is gone is left out and forgotten,
-    // and message() says why. The open page stays open.
+    // The pages added with Add in earlier runs, in their order. One whose
+    // folder is missing is left out and kept for a later start; one whose
+    // name cannot be taken, or that names no folder, is left out and
+    // forgotten. message() says why. The open page stays open.
     void restoreLibraries();
 
     // Why a page cannot take the name, or an empty text. A pick is the page

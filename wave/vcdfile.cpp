@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -19,9 +20,12 @@
 
 namespace {
 
-// A decimal number as the whole text, or 0 when it is none or does not fit.
-qint64 decimal64(const char *p, int n)
+// A decimal number as the whole text, or 0 when it is none or does not fit
+// (*ok tells which).
+qint64 decimal64(const char *p, int n, bool *ok = nullptr)
 {
+    if (ok)
+        *ok = false;
     if (n <= 0)
         return 0;
     bool negative = false;
@@ -43,7 +47,26 @@ qint64 decimal64(const char *p, int n)
             return 0;
         value = value * 10 + d;
     }
+    if (ok)
+        *ok = true;
     return negative ? qint64(0 - value) : qint64(value);
+}
+
+// The line, counted from 1, on which the byte at offset stands.
+qint64 lineAt(QIODevice &device, qint64 offset)
+{
+    qint64 line = 1;
+    if (!device.seek(0))
+        return 0;
+    std::vector<char> block(1 << 20);
+    while (offset > 0) {
+        const qint64 got = device.read(block.data(), std::min<qint64>(offset, qint64(block.size())));
+        if (got <= 0)
+            return 0;
+        line += std::count(block.data(), block.data() + got, '\n');
+        offset -= got;
+    }
+    return line;
 }
 
 int decimal32(const QString &text)
@@ -77,6 +100,8 @@ public:
             t->squeeze();
         stamps->shrink_to_fit();
     }
+
+    long long stopOffset = -1; // where in the file a time stamp went back
 
 private:
     bool next()
@@ -277,8 +302,13 @@ private:
                     break;
                 }
                 // Times only grow; a stamp going back would leave the lists
-                // out of order, so reading stops before it.
-                if (t < now || stamps->size() >= maxStamps) {
+                // out of order, so reading stops before it, and says where.
+                if (t < now) {
+                    stopAtStamp();
+                    file.lastTime = now;
+                    return;
+                }
+                if (stamps->size() >= maxStamps) {
                     file.lastTime = now;
                     return;
                 }
@@ -339,26 +369,54 @@ private:
         file.lastTime = now;
     }
 
+    // Some tools write the digits after a "0b" prefix: b0b0101 is b0101.
+    // Looked for only where plain digits fail, so that they cost nothing more.
+    static bool zeroBPrefixed(const char *d, int n)
+    {
+        if (n < 3 || d[0] != '0' || d[1] != 'b')
+            return false;
+        const char c = d[2];
+        return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
+    }
+
+    // The current token is a time stamp going back.
+    void stopAtStamp()
+    {
+        stopOffset = reader.offset();
+        bool number = false;
+        decimal64(token + 1, length - 1, &number);
+        file.stopTimeRead = number;
+        // Shown to the user: a cut-off stamp of the file may be very long.
+        const int shown = std::min(length, 40);
+        file.stopStamp = QString::fromUtf8(token, shown);
+        if (shown < length)
+            file.stopStamp += QChar(0x2026);
+    }
+
     // Many tools write one-bit variables in vector form too: b1, bx, and
     // b01 with leading zeros give the last digit like a scalar line; a wider
     // value is no bit and is dropped. A variable declared 0 bits wide is
     // written as b with no digits: that is its change, with an empty value.
-    void appendBit(ChangeTrack *track, const char *d, int n)
+    void appendBit(ChangeTrack *track, const char *d, int n, bool stripped = false)
     {
         if (n == 0) {
             if (emptyTakers.count(track))
                 track->appendText(stamp, d, 0);
             return;
         }
-        for (int k = 0; k < n - 1; ++k)
-            if (d[k] != '0')
+        for (int k = 0; k < n - 1; ++k) {
+            if (d[k] != '0') {
+                if (k == 1 && !stripped && zeroBPrefixed(d, n))
+                    appendBit(track, d + 2, n - 2, true);
                 return;
+            }
+        }
         track->appendScalar(stamp, d[n - 1]);
     }
 
     // Binary digits that fit in 32 bits become upper-case hex; anything else
     // (x, z, wider values, no digits) stays as written.
-    void appendVector(ChangeTrack *track, const char *d, int n)
+    void appendVector(ChangeTrack *track, const char *d, int n, bool stripped = false)
     {
         int k = 0;
         while (k < n && d[k] == '0')
@@ -368,6 +426,10 @@ private:
         for (int j = k; j < n; ++j) {
             const char ch = d[j];
             if (ch != '0' && ch != '1') {
+                if (j == 1 && !stripped && zeroBPrefixed(d, n)) {
+                    appendVector(track, d + 2, n - 2, true);
+                    return;
+                }
                 binary = false;
                 break;
             }
@@ -432,7 +494,14 @@ void VcdFile::load(const QString &filename)
     firstTime = 0;
     lastTime = 0;
 
+    stopLine = 0;
+    stopTimeRead = false;
+    stopStamp.clear();
+
     VcdTokenReader reader(&device);
     Loader loader(*this, reader);
     loader.run();
+    // Counted only here: keeping count while reading would slow every load.
+    if (loader.stopOffset >= 0)
+        stopLine = lineAt(device, loader.stopOffset);
 }

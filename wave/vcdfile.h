@@ -30,6 +30,15 @@ public:
     Element *root = nullptr;     // owned
     QList<Element *> waves;      // every one-bit variable, declaration order
     QStringList waveIds;         // identifier code of each entry of waves
+
+    // Loading stops at a time stamp that goes back, so that the changes
+    // stay in time order. stopLine is the line of that stamp, counted from 1
+    // (0: the whole file was read), stopStamp its text as written, and
+    // stopTimeRead false when it is no number or does not fit (it then reads
+    // as 0); lastTime is the time before it.
+    qint64 stopLine = 0;
+    QString stopStamp;
+    bool stopTimeRead = false;
 };
 
 #endif

@@ -23,6 +23,7 @@ void VcdTokenReader::makeRoom()
         std::memmove(buffer.get(), buffer.get() + keep, size_t(end - keep));
         end -= keep;
         scan -= keep;
+        dropped += keep;
         if (pinned >= 0)
             pinned -= keep;
     }

@@ -51,6 +51,12 @@ public:
         return got;
     }
 
+    // Where in the file the token handed out last begins.
+    long long offset() const
+    {
+        return dropped + last;
+    }
+
     static bool isSpace(char c)
     {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -70,6 +76,7 @@ private:
     long long scan = 0;    // where the next token is looked for
     long long last = 0;    // start of the token handed out last
     long long pinned = -1; // start of a token to keep while the buffer moves
+    long long dropped = 0; // bytes of the file moved out in front of the buffer
     bool atEnd = false;
 };
 

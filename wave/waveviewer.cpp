@@ -21,6 +21,7 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -209,7 +210,37 @@ void WaveViewer::createToolBars()
 
 void WaveViewer::createStatusBar()
 {
+    loadMessage = new QLabel(this);
+    loadMessage->setObjectName(QStringLiteral("loadMessage"));
+    // Wrapped, so that a long path makes the bar higher, not the window wider.
+    loadMessage->setWordWrap(true);
+    loadMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    loadMessage->hide();
+    statusBar()->addWidget(loadMessage, 1);
     statusBar()->showMessage(tr("Ready"));
+}
+
+void WaveViewer::showLoadMessage()
+{
+    if (vcdFile->stopStamp.isEmpty())
+        return;
+    const QString file = QDir::toNativeSeparators(vcdFile->path);
+    const QString before = QStringLiteral("#") + QString::number(vcdFile->lastTime);
+    QString text;
+    if (vcdFile->stopTimeRead)
+        text = tr("Loading stopped at line %1 of %2: the time goes back from %3 to %4. "
+                  "The changes from there on are not shown.")
+                   .arg(vcdFile->stopLine)
+                   .arg(file, before, vcdFile->stopStamp);
+    else
+        text = tr("Loading stopped at line %1 of %2: the time stamp %3 after %4 cannot be read as a time. "
+                  "The changes from there on are not shown.")
+                   .arg(vcdFile->stopLine)
+                   .arg(file, vcdFile->stopStamp, before);
+    loadMessage->setText(text);
+    // A temporary message would hide the label.
+    statusBar()->clearMessage();
+    loadMessage->show();
 }
 
 void WaveViewer::createDockWindows()
@@ -288,11 +319,14 @@ void WaveViewer::open(QString filename)
     deleteChildItems(rootItem);
     delete vcdFile;
     vcdFile = new VcdFile;
+    loadMessage->hide();
+    loadMessage->clear();
 
     if (name.isEmpty() || !QFileInfo::exists(name))
         return;
 
     vcdFile->load(name);
+    showLoadMessage();
     TextSplitter splitter(QStringLiteral("/\\"));
     splitter.split(name);
     if (splitter.count() > 0)

@@ -11,6 +11,7 @@ class FlickCharm;
 class QAction;
 class QDockWidget;
 class QItemSelectionModel;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QStandardItemModel;
@@ -59,6 +60,8 @@ public:
     QAction *zoomInAction = nullptr;
     QAction *refreshAction = nullptr;
     QList<Element *> groups;
+    // In the status bar: why loading stopped before the end of the file.
+    QLabel *loadMessage = nullptr;
 
     // Connections by signature that did not take (none in a sound build).
     int failedConnections = 0;
@@ -99,6 +102,7 @@ private:
     void deleteRow(int row);
     // Puts the signal model back on the table view after a rebuild of its rows.
     void restoreTableView();
+    void showLoadMessage();
 
     QIcon signalIcon;
     QIcon scopeIcon;

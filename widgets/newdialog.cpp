@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "vybject.h"
+
 NewDialog::NewDialog(const QString &name, bool *accepted)
     : QDialog(nullptr)
     , nameLabel(new QLabel(this))
@@ -70,7 +72,7 @@ NewDialog::NewDialog(const QString &name, bool *accepted)
     row(inputLabel, inputEdit, 1);
     row(outputLabel, outputEdit, 1);
     row(inoutLabel, inoutEdit, 1);
-    // Shown only when OK refused a count.
+    // Shown only when OK refused a value.
     problemLabel->setWordWrap(true);
     problemLabel->setStyleSheet(QStringLiteral("color: #b00000;"));
     problemLabel->hide();
@@ -138,22 +140,34 @@ QString NewDialog::countProblem(const QLabel *label, const QLineEdit *edit)
     return QString();
 }
 
+void NewDialog::showProblem(const QString &problem, QLineEdit *field)
+{
+    problemLabel->setText(problem);
+    problemLabel->show();
+    // Tall enough for the wrapped lines at the dialog's width.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+    field->setFocus();
+    field->selectAll();
+}
+
 void NewDialog::saveSetting()
 {
+    // The Name of the new top block: refused there too, but said here.
+    QString refusal = Vybject::nameRefusal(nameEdit->text(), tr("the new design"));
+    if (!refusal.isEmpty()) {
+        refusal[0] = refusal.at(0).toUpper();
+        showProblem(refusal + QLatin1Char('.'), nameEdit);
+        return;
+    }
     const QPair<QLabel *, QLineEdit *> fields[] = {
         {inputLabel, inputEdit}, {outputLabel, outputEdit}, {inoutLabel, inoutEdit}};
     for (const auto &field : fields) {
         const QString problem = countProblem(field.first, field.second);
         if (!problem.isEmpty()) {
-            problemLabel->setText(problem);
-            problemLabel->show();
-            // Tall enough for the wrapped lines at the dialog's width.
-            layout()->activate();
-            const int needed = layout()->totalHeightForWidth(width());
-            if (needed > height())
-                resize(width(), needed);
-            field.second->setFocus();
-            field.second->selectAll();
+            showProblem(problem, field.second);
             return;
         }
     }

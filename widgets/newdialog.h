@@ -10,7 +10,8 @@ class QPushButton;
 
 // Asks for the name, type and port counts of a new design. Run modally:
 // *accepted becomes true only through OK; the caller reads the answers after.
-// OK refuses a count above MaxPorts and says so in the dialog.
+// OK refuses a count above MaxPorts, and a name no block may carry, and
+// says so in the dialog.
 class NewDialog : public QDialog
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ private:
     static int count(const QLineEdit *edit);
     // Why a count field cannot be taken, or an empty text.
     static QString countProblem(const QLabel *label, const QLineEdit *edit);
+    // Shows why OK was refused and puts the focus on the field at fault.
+    void showProblem(const QString &problem, QLineEdit *field);
 
     QLabel *nameLabel;
     QLineEdit *nameEdit;

@@ -33,16 +33,16 @@ void loadCode(CodeEditor *editor, Vymodule *top)
 
 // The design file text stands for the whole design: what it does not hold
 // (selection, zoom, hover) is no change.
-QByteArray digestOf(const QDomDocument &doc)
+QByteArray digestOf(const DesignDocument &document)
 {
-    return QCryptographicHash::hash(doc.toString(1).toUtf8(), QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(document.text().toUtf8(), QCryptographicHash::Sha1);
 }
 
 QByteArray digestOf(Vymodule *top)
 {
     DesignDocument document(top);
     document.writeModule(top, nullptr);
-    return digestOf(document.doc);
+    return digestOf(document);
 }
 } // namespace
 
@@ -93,7 +93,7 @@ bool Design::save()
     DesignDocument document(top);
     if (document.save(filePath)) {
         lastError.clear();
-        unchanged = digestOf(document.doc);
+        unchanged = digestOf(document);
         return true;
     }
     QString reason = document.errorString();

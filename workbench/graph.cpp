@@ -190,8 +190,13 @@ void Graph::paste()
     if (!text.isEmpty()) {
         QGraphicsItem *item = DesignDocument().fromText(text);
         Vymodule *block = qgraphicsitem_cast<Vymodule *>(item);
-        if (block && target->propertyValue(QStringLiteral("Type")) != QLatin1String("model")
-            && !target->parentItem()) {
+        // Its wires would be lost at the next open.
+        const QString refusal = block ? block->nameRefusalWithin() : QString();
+        if (!refusal.isEmpty()) {
+            message(tr("nothing is pasted: ") + refusal + QLatin1Char('.'), -2);
+            delete item;
+        } else if (block && target->propertyValue(QStringLiteral("Type")) != QLatin1String("model")
+                   && !target->parentItem()) {
             target->adopt(block);
             block->setPos(0, 0);
             viewport()->update();

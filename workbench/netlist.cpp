@@ -1,5 +1,8 @@
 #include "netlist.h"
 
+#include <memory>
+
+#include "codeassignments.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
@@ -67,6 +70,24 @@ Netlist::Netlist(const Vymodule *block)
             }
         }
     }
+    // The outputs the Code drives: a reg one always, a wire one when the
+    // Code assigns it. A test bench's own ports follow their Datatype.
+    if (!bench) {
+        std::unique_ptr<CodeAssignments> code;
+        for (const Net &net : qAsConst(nets)) {
+            for (const Vyport *p : net.ports) {
+                if (!onBlock(p) || !isOutput(p))
+                    continue;
+                if (!isVariable(p)) {
+                    if (!code)
+                        code.reset(new CodeAssignments(block->propertyValue(QStringLiteral("Code"))));
+                    if (!code->assigns(p->name()))
+                        continue;
+                }
+                codeDriven.insert(p);
+            }
+        }
+    }
     for (Net &net : nets)
         settle(net);
 }
@@ -125,13 +146,16 @@ QString Netlist::connection(const Vyport *port) const
 }
 
 // Drivers: every child output, and the ports of the block that feed the
-// net: its inputs (a test bench: its reg ports, which its Code drives).
-// Outputs of a module drive only a net that nothing else drives: the Code
-// gives them their value. Inout ports share a bus and drive nothing here.
-// The text takes the first driver as the net's source.
+// net: its inputs (a test bench: its reg ports, which its Code drives). A
+// wire output that the Code assigns drives too: on a net fed otherwise it
+// is a second driver (a reg output there is reported on its own). On a net
+// nothing else feeds, the outputs the Code drives are the drivers and the
+// other outputs follow; when the Code drives none of them, the first one
+// leads. Inout ports share a bus and drive nothing here. The text takes
+// the first driver as the net's source.
 void Netlist::settle(Net &net) const
 {
-    QList<Vyport *> childOutputs, feeds, inputs, outputs;
+    QList<Vyport *> childOutputs, feeds, inputs, outputs, coded;
     for (Vyport *p : qAsConst(net.ports)) {
         if (!onBlock(p)) {
             if (isOutput(p))
@@ -142,12 +166,22 @@ void Netlist::settle(Net &net) const
             inputs.append(p);
         else if (isOutput(p))
             outputs.append(p);
+        if (codeDriven.contains(p))
+            coded.append(p);
         if (bench ? (isInput(p) || isOutput(p)) && isVariable(p) : isInput(p))
             feeds.append(p);
     }
     net.drivers = childOutputs + feeds;
-    if (net.drivers.isEmpty() && !bench)
-        net.drivers = outputs;
+    if (!bench && !net.drivers.isEmpty()) {
+        for (Vyport *p : qAsConst(coded)) {
+            if (!isVariable(p))
+                net.drivers.append(p);
+        }
+    } else if (!bench) {
+        net.drivers = coded;
+        if (net.drivers.isEmpty() && !outputs.isEmpty())
+            net.drivers.append(outputs.first());
+    }
     for (const QList<Vyport *> &candidates : {net.drivers, inputs, outputs}) {
         if (!net.driver && !candidates.isEmpty())
             net.driver = candidates.first();

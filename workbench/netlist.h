@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Vymodule;
@@ -54,6 +55,7 @@ private:
 
     const Vymodule *block;
     bool bench = false;
+    QSet<const Vyport *> codeDriven; // outputs of the block its Code drives
     QHash<const Vyport *, int> index;
     QHash<const Vyport *, QList<Vywire *>> at;
 };

@@ -9,6 +9,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextEdit>
 
@@ -122,10 +123,10 @@ Scene::Scene(Vymodule *top, QObject *parent)
     setFont(QFont(QStringLiteral("Arial"), 12, 14));
     if (top) {
         topModule = top;
-        topModule->rect.setWidth(900);
-        topModule->rect.setHeight(600);
+        topModule->rect.setWidth(Vymodule::DesignWidth);
+        topModule->rect.setHeight(Vymodule::DesignHeight);
     } else {
-        topModule = new Vymodule(tr("module1"), 900, 600);
+        topModule = new Vymodule(tr("module1"), Vymodule::DesignWidth, Vymodule::DesignHeight);
     }
     topModule->setZValue(0);
     addItem(topModule);
@@ -214,7 +215,7 @@ void Scene::addBlock(QGraphicsItem *parent, double x, double y)
         Q_EMIT send(tr("Add module fail: can not add block to a model!"), 1,
                     tr("Model was associate with a file, and can not be edited!"));
     } else {
-        auto *child = new Vymodule(QString(), 100, 100, into);
+        auto *child = new Vymodule(QString(), Vymodule::BlockSize, Vymodule::BlockSize, into);
         moveTo(child, x - child->rect.width() / 2, y - child->rect.height() / 2);
         child->update();
         into->update();
@@ -316,6 +317,13 @@ void Scene::addModel(const QString &what, QGraphicsItem *parent, double x, doubl
     Vymodule *model = reader.readModel(into);
     if (!model)
         return;
+    // Its wires would be lost at the next open.
+    const QString refusal = model->nameRefusalWithin();
+    if (!refusal.isEmpty()) {
+        delete model;
+        Q_EMIT send(tr("Add model fail: ") + refusal + QLatin1Char('.'), 1);
+        return;
+    }
     model->setPropertyValue(QStringLiteral("File"), what);
     const QString name = model->name();
     model->setPropertyValue(QStringLiteral("Class"), name);
@@ -433,6 +441,17 @@ void Scene::itemRenamed(QObject *item, QString oldName)
                 w->setPropertyValueAt(Vywire::NameRow, name);
         }
     }
+}
+
+void Scene::nameRefused(QObject *item, QString text)
+{
+    auto *refused = qobject_cast<QGraphicsObject *>(item);
+    const PropertyOwner *owner = PropertyOwner::ofItem(refused);
+    if (!owner)
+        return;
+    Q_EMIT send(Vybject::nameRefusal(text, itemPath(refused)) + tr("; it keeps its Name \"") + owner->name()
+                        + QStringLiteral("\"."),
+                -2);
 }
 
 void Scene::removeObject(QGraphicsItem *item)
@@ -754,6 +773,12 @@ void Scene::makeModelOf(Vymodule *block)
         Q_EMIT send(tr("Create model fail: the Name \"") + name + tr("\" is not a Verilog identifier!"));
         return;
     }
+    // The model's ports take the Names of the block's: none may lose its wires.
+    const QString refusal = block->nameRefusalWithin();
+    if (!refusal.isEmpty()) {
+        Q_EMIT send(tr("Create model fail: ") + refusal + QLatin1Char('!'));
+        return;
+    }
     const QString path = saved + QLatin1Char('/') + name + QStringLiteral(".model");
     if (QFileInfo::exists(path)) {
         Q_EMIT send(tr("Create model fail: ") + path + tr(" exists already!"));
@@ -762,7 +787,7 @@ void Scene::makeModelOf(Vymodule *block)
     // The model is written before it is opened: a file that cannot be
     // written leaves no design behind, and the block stays as it was. It
     // keeps what the block's module text needs besides the ports.
-    Vymodule model(name, 900, 600);
+    Vymodule model(name, Vymodule::DesignWidth, Vymodule::DesignHeight);
     for (const char *property : {"Code", "Parameters", "Include"})
         model.setPropertyValue(QLatin1String(property), block->propertyValue(QLatin1String(property)));
     const QList<Vyport *> sources = block->realPorts();
@@ -1023,9 +1048,10 @@ QString pathList(const QList<Vyport *> &ports)
 } // namespace
 
 // Each net has one driver, counted as the generator takes it: a child
-// output, an input of the design (a test bench: a reg port of its own), or,
-// when nothing else drives the net, an output of the design that its Code
-// drives. Inout ports share a bus and are not counted.
+// output, an input of the design (a test bench: a reg port of its own), or
+// an output of the design that its Code drives (a reg one, or a wire one
+// the Code assigns); the other outputs on the net follow it. Inout ports
+// share a bus and are not counted.
 void Scene::checkDrivers(Vymodule *top, int *count)
 {
     if (!top)
@@ -1114,6 +1140,19 @@ void Scene::checkConstraintWires(Vymodule *top, int *count)
     if (!top || top->propertyValue(QStringLiteral("Type")) != QLatin1String("constrain"))
         return;
     const QString datasize = QStringLiteral("Datasize");
+    // Pin names, port names and I/O standards become words of the FPGA
+    // tool's commands: anything but a plain name could add commands of its
+    // own. Each item is named once, however many wires it has.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z0-9_]*\\z"));
+    QSet<Vyport *> named;
+    const auto plainName = [&](Vyport *port, const QString &what, const QString &value, const QString &rule) {
+        if (plain.match(value).hasMatch())
+            return;
+        *count += 1;
+        Q_EMIT send(what + itemPath(port) + rule, *count);
+    };
+    const QString plainRule =
+            tr(" should be named with only letters, digits and \"_\", as the FPGA tool reads the name.");
     for (Vywire *wire : qAsConst(top->wires)) {
         if (!wire->fromPort || !wire->toPort)
             continue;
@@ -1125,6 +1164,22 @@ void Scene::checkConstraintWires(Vymodule *top, int *count)
             Q_EMIT send(tr("Wire: ") + wire->name()
                                 + tr(" should named with only numbers as it is one pin assignment from a bus."),
                         *count);
+        }
+        const bool fromPin = wire->fromPort->parentItem() == top;
+        if (!fromPin && wire->toPort->parentItem() != top)
+            continue;
+        Vyport *pin = fromPin ? wire->fromPort : wire->toPort;
+        Vyport *port = fromPin ? wire->toPort : wire->fromPort;
+        if (!named.contains(pin)) {
+            named.insert(pin);
+            plainName(pin, tr("Pin: "), pin->name(), plainRule);
+            plainName(pin, tr("Pin: "), pin->propertyValue(QStringLiteral("Datatype")).trimmed(),
+                      tr(" should have an I/O standard (Datatype) of only letters, digits and \"_\", as the FPGA "
+                         "tool reads it."));
+        }
+        if (!named.contains(port)) {
+            named.insert(port);
+            plainName(port, tr("Port: "), port->name(), plainRule);
         }
     }
 }

@@ -76,6 +76,8 @@ public Q_SLOTS:
     void test_checked();
     // A block or port of the design was renamed (blocks and ports call it).
     void itemRenamed(QObject *item, QString oldName);
+    // A block or port of the design refused the Name text (Vybject::nameProblem).
+    void nameRefused(QObject *item, QString text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTextStream>
 #include <QUrl>
 
@@ -205,6 +207,9 @@ bool Tab::openFile(const QString &path)
     }
     document.readModule(nullptr, document.element);
     Vymodule *top = qgraphicsitem_cast<Vymodule *>(document.root);
+    // A file from elsewhere may hold Names that its wire ends cannot reach.
+    for (const QString &lost : document.unattachedWires())
+        message(lost, -1);
 
     // Complete and connected before it is current, so that the property
     // dock follows it.
@@ -470,7 +475,69 @@ QString quoted(const QString &word)
 {
     return QLatin1Char('"') + word + QLatin1Char('"');
 }
+
+// A design whose file does not hold it as drawn: changed, or its file gone.
+bool needsWrite(Design *design)
+{
+    return design->isChanged() || !QFileInfo(design->filePath).isFile();
+}
+
+// The File values of the child blocks of a design file, read without
+// building the design.
+QStringList childReferences(const QString &path)
+{
+    QStringList references;
+    DesignDocument document;
+    if (!DesignDocument::refusal(path).isEmpty() || !document.open(path))
+        return references;
+    for (QDomElement child = document.element.firstChildElement(QStringLiteral("Module")); !child.isNull();
+         child = child.nextSiblingElement(QStringLiteral("Module")))
+        references << child.attribute(QStringLiteral("File"));
+    return references;
+}
+
+QStringList childReferences(const Vymodule *top)
+{
+    QStringList references;
+    for (const Vymodule *child : qAsConst(top->modules))
+        references << child->propertyValue(QStringLiteral("File"));
+    return references;
+}
 } // namespace
+
+QList<Design *> Tab::designsReadBy(Design *design) const
+{
+    QHash<QString, Design *> open;
+    for (Design *other : designs) {
+        if (other != design && !other->filePath.isEmpty())
+            open.insert(placeOf(other->filePath), other);
+    }
+    // The files the generator goes through, from the references of the
+    // design down: an open design as drawn, any other file as written.
+    QList<Design *> found;
+    QSet<QString> seen{placeOf(design->filePath)};
+    QStringList pending = childReferences(topOf(design));
+    while (!pending.isEmpty()) {
+        const QString reference = pending.takeFirst();
+        if (reference.isEmpty())
+            continue;
+        ReferenceError why = ReferenceError::None;
+        const QString path = resolveLibraryReference(reference, &why);
+        if (why != ReferenceError::None || path.isEmpty())
+            continue;
+        const QString place = placeOf(path);
+        if (seen.contains(place))
+            continue;
+        seen.insert(place);
+        if (Design *other = open.value(place)) {
+            found << other;
+            pending << childReferences(topOf(other));
+        } else {
+            pending << childReferences(path);
+        }
+    }
+    return found;
+}
 
 Vymodule *Tab::buildTarget()
 {
@@ -479,9 +546,27 @@ Vymodule *Tab::buildTarget()
         message(tr("there is no design to build, please open one first."), -2);
         return nullptr;
     }
-    // A design that is not on disk as drawn would be built from an old file.
-    if (!save())
-        return nullptr;
+    // The build reads the designs from their files: each one it reads that
+    // is not on disk as drawn is written first, and only such a one. A design
+    // without its File value gets it from a save.
+    if (design->filePath.isEmpty() || needsWrite(design)
+        || topOf(design)->propertyValue(QStringLiteral("File")).isEmpty()) {
+        if (!save())
+            return nullptr;
+        message(tr("Saved ") + design->filePath + tr("."));
+    } else {
+        // As a save would: the project folder follows the design built.
+        Q_EMIT send_tool(design->filePath);
+    }
+    for (Design *other : designsReadBy(design)) {
+        if (!needsWrite(other))
+            continue;
+        if (!other->save()) {
+            message(tr("the design ") + tabText(indexOf(other)) + tr(" could not be saved, nothing was built."), -2);
+            return nullptr;
+        }
+        message(tr("Saved ") + other->filePath + tr("."));
+    }
     Vymodule *top = topOf(design);
     if (!top || design->graph->check() != 0)
         return nullptr;
@@ -1020,14 +1105,12 @@ void refreshBlocks(Tab *tab, Design *design)
     Vymodule *top = topOf(design);
     if (!top)
         return;
-    QStringList problems{top->refreshFromFile()};
+    QStringList lines = top->refreshFromFile();
     const QList<Vymodule *> children = top->modules;
     for (Vymodule *child : children)
-        problems << child->refreshFromFile();
-    for (const QString &problem : qAsConst(problems)) {
-        if (!problem.isEmpty())
-            tab->message(problem);
-    }
+        lines << child->refreshFromFile();
+    for (const QString &line : qAsConst(lines))
+        tab->message(line);
 }
 } // namespace
 

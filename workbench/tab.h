@@ -114,6 +114,8 @@ private:
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).
     Vymodule *buildTarget();
+    // The other open designs with a file that a build of design reads.
+    QList<Design *> designsReadBy(Design *design) const;
     // False, reported, when a Name or the project folder cannot go into a
     // file name and a command line as they are.
     bool commandWordsValid(Vymodule *top);

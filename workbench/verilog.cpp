@@ -191,6 +191,15 @@ void readFpgaSettings()
         fpgaVendor = QStringLiteral("Xilinx");
 }
 
+// The Code of a block as its module carries it after the code banner: every
+// line indented by a tab; an empty Code gives a line holding a tab.
+void writeCode(QTextStream &out, const Vymodule *block)
+{
+    QString code = prop(block, "Code");
+    code.replace(QLatin1Char('\n'), QLatin1String("\n\t"));
+    out << "\t" << code << "\n";
+}
+
 bool writeText(const QString &path, const QString &text)
 {
     QFile file(path);
@@ -355,6 +364,8 @@ void Verilog::nestedModule(Vymodule *block, QTextStream &out)
     if (prop(block, "Type") != QLatin1String("model"))
         portDeclarations(block, out);
     internalWires(block, out);
+    out << CodeStartLine << "\n";
+    writeCode(out, block);
     out << "endmodule    //" << prop(block, "Class") << "\n\n";
 }
 
@@ -485,9 +496,7 @@ QString Verilog::moduleText(Vymodule *block)
     QString text;
     QTextStream out(&text);
     writeHead(block, out, false);
-    QString code = prop(block, "Code");
-    code.replace(QLatin1Char('\n'), QLatin1String("\n\t"));
-    out << "\t" << code << "\n";
+    writeCode(out, block);
     if (prop(block, "Type").toLower() == QLatin1String("testbench")) {
         out << "\tinitial begin\n";
         out << "\t\t$dumpfile (\"" << projectDir.absolutePath() << "/" << block->name() << ".vcd\");\n";
@@ -522,9 +531,13 @@ bool Verilog::generateFile(const QString &reference)
     timeScale.clear();
     stopped = false;
     written.clear();
+    QSet<QString> visited;
+    designNames.clear();
+    collectDesignNames(reference, visited);
     const bool ok = generate(reference, chain, chainRefs);
     defined.clear();
     ownNames.clear();
+    designNames.clear();
     timeScale.clear();
     return ok && !stopped;
 }
@@ -543,10 +556,39 @@ QString Verilog::moduleName(const Vymodule *child) const
     return ownNames.value(child, moduleNameOf(child));
 }
 
+// The module names of the design files a generation reaches, each file
+// read once; what cannot be read is left to generate() to report.
+void Verilog::collectDesignNames(const QString &reference, QSet<QString> &visited)
+{
+    ReferenceError why = ReferenceError::None;
+    const QString source = resolveLibraryReference(reference, &why);
+    const QFileInfo info(source);
+    if (reference.isEmpty() || why != ReferenceError::None || !info.isFile()
+        || !DesignDocument::refusal(source).isEmpty())
+        return;
+    const QString canonical = info.canonicalFilePath();
+    if (visited.contains(canonical))
+        return;
+    visited.insert(canonical);
+    DesignDocument document;
+    document.open(source);
+    document.readModule(nullptr, document.element);
+    std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+    if (!top)
+        return;
+    designNames.insert(top->name());
+    for (const Vymodule *child : qAsConst(top->modules)) {
+        const QString file = prop(child, "File");
+        if (!file.isEmpty())
+            collectDesignNames(file, visited);
+    }
+}
+
 // All files of one generation are compiled together: a drawn module is
-// written once. A drawn block that differs from one drawn before under the
-// same name gets a name of its own, after its design; one named like a
-// design or model stops the generation.
+// written once. A drawn block whose name a design or model of the
+// generation has, or that differs from one drawn before under the same
+// name, gets a name of its own after its design; a design's or model's own
+// name never changes.
 bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere)
 {
     auto conflict = [this, &file](const QString &block, const QString &name, const QString &other) {
@@ -561,7 +603,14 @@ bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString>
             continue;
         const QString plain = moduleNameOf(child);
         QString name = plain;
+        auto qualified = [top, &plain](int n) {
+            return top->name() + QLatin1Char('_') + plain + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString());
+        };
         for (int n = 1;; ++n) {
+            if (designNames.contains(name)) {
+                name = qualified(n);
+                continue;
+            }
             ownNames.insert(child, name);
             const QString text = nestedText(child);
             const auto found = defined.constFind(name);
@@ -576,7 +625,7 @@ bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString>
                     elsewhere->insert(name);
                 break;
             }
-            name = top->name() + QLatin1Char('_') + plain + (n > 1 ? QLatin1Char('_') + QString::number(n) : QString());
+            name = qualified(n);
         }
     }
     const auto found = defined.constFind(top->name());
@@ -665,6 +714,14 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
+    // The module of a drawn block carries its ports and Code, nothing drawn
+    // inside it.
+    for (const Vymodule *child : top ? top->modules : QList<Vymodule *>()) {
+        if (prop(child, "Type") == QLatin1String("module") && !child->modules.isEmpty())
+            Q_EMIT send(QStringLiteral("Warning: block ") + child->name() + QStringLiteral(" in ") + top->name()
+                        + QStringLiteral(" holds blocks of its own, which the module generated for it leaves out; "
+                                         "double-click it to make it a design of its own and draw them there."));
+    }
     definedElsewhere = elsewhere;
     written.append(target);
     bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
@@ -806,6 +863,21 @@ void Verilog::readVerilog(const QString &text, Vymodule *block)
     block->arrangePorts();
 }
 
+namespace {
+// A value as a word of a constraint line. The design-rule check lets only
+// plain names through; this keeps any other from ending the line or the
+// command, or starting a command of its own, in the FPGA tool.
+QString constraintWord(QString value)
+{
+    for (QChar &c : value) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(';') || c == QLatin1Char('[')
+            || c == QLatin1Char(']'))
+            c = QLatin1Char('_');
+    }
+    return value;
+}
+} // namespace
+
 QString Verilog::constraintText(Vymodule *top)
 {
     if (!top || prop(top, "Type") != QLatin1String("constrain"))
@@ -835,9 +907,9 @@ QString Verilog::constraintText(Vymodule *top)
         }
         // One bit wherever the Verilog declares one bit.
         const bool single = width(prop(port, "Datasize")).isEmpty();
-        const QString pinName = pin->name();
-        const QString portName = port->name();
-        const QString bit = w->name();
+        const QString pinName = constraintWord(pin->name());
+        const QString portName = constraintWord(port->name());
+        const QString bit = constraintWord(w->name());
         switch (tool) {
         case Tool::Ise:
             text += QStringLiteral("NET \"") + portName +
@@ -852,7 +924,7 @@ QString Verilog::constraintText(Vymodule *top)
             const QString standard = (datatype == QLatin1String("wire") || datatype == QLatin1String("reg") ||
                                       datatype == QLatin1String("LVCMOS33"))
                                          ? QStringLiteral("LVCMOS33")
-                                         : datatype.trimmed();
+                                         : constraintWord(datatype.trimmed());
             text += QStringLiteral("set_property PACKAGE_PIN ") + pinName + QStringLiteral(" [get_ports ") + target;
             text += QStringLiteral("set_property IOSTANDARD ") + standard + QStringLiteral(" [get_ports ") + target;
             break;

@@ -73,6 +73,7 @@ private:
 
     void writeHead(Vymodule *block, QTextStream &out, bool countOnly);
     bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs);
+    void collectDesignNames(const QString &reference, QSet<QString> &visited);
     bool checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere);
     QString nestedText(Vymodule *block);
     // The module a child block instantiates.
@@ -80,11 +81,12 @@ private:
 
     // Live only while generateFile runs: module name -> where it was written,
     // the drawn modules the current file leaves to an earlier one, the names
-    // of its drawn blocks that another drawn module had taken already, and
-    // the time scale of the test bench the generation started from.
+    // of its drawn blocks that another module had taken already, and the
+    // time scale of the test bench the generation started from.
     QHash<QString, Definition> defined;
     QSet<QString> definedElsewhere;
     QHash<const Vymodule *, QString> ownNames;
+    QSet<QString> designNames; // the own names of the designs and models reached
     QString timeScale;
     bool stopped = false;
     QStringList written;

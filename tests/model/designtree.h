@@ -33,8 +33,8 @@ inline void dumpElement(const QDomElement &e, int depth, QString &out)
         dumpElement(c, depth + 1, out);
 }
 
-// The parsed tree as text: attribute order is not stable between runs, so
-// files are compared by their trees, never by their bytes.
+// The parsed tree as text: files of other writers may order attributes
+// otherwise, so files are compared by their trees.
 inline QString tree(const QDomDocument &doc)
 {
     QString out = "doctype " + doc.doctype().name() + '\n';

@@ -2,6 +2,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,7 +55,8 @@ Vyport *addPort(Vymodule *block, const QString &name, const QString &side, doubl
                 const QString &inout = QStringLiteral("input"))
 {
     auto *p = new Vyport(QString(), block);
-    p->setPropertyValueAt(Vyport::NameRow, name);
+    // As a design file gives it, a Name such as a.b included.
+    p->setNameAsRead(name);
     p->setPropertyValue("Inout", inout);
     p->side = side;
     p->setPos(x, y);
@@ -282,6 +285,8 @@ private Q_SLOTS:
     void resolvePath_data();
     void resolvePath();
     void droppedWireIsReported();
+    void namesThatCutPaths_data();
+    void namesThatCutPaths();
     void readModel_data();
     void readModel();
     void fromText_data();
@@ -308,6 +313,11 @@ private Q_SLOTS:
     void deepClipboardTextRefused();
     void onlyRegularFilesRead_data();
     void onlyRegularFilesRead();
+    void attributeOrder_data();
+    void attributeOrder();
+    void sameBytesInEveryRun();
+    void missingSizeIsTheDefault_data();
+    void missingSizeIsTheDefault();
 };
 
 void TestDesignDocument::init()
@@ -410,12 +420,13 @@ void TestDesignDocument::numberFormats()
     QCOMPARE(p.attribute("Y"), QString("0.2"));
     delete top;
 
-    // A size written with a fraction is no integer and reads as 0.
+    // A size written with a fraction is no whole number: the block takes
+    // the width of a block drawn on the canvas.
     DesignDocument r;
     QVERIFY(r.fromText("<Text><Module Name=\"m\" Width=\"160.5\" Height=\"80\"/></Text>"));
     auto *m = qgraphicsitem_cast<Vymodule *>(r.root);
     QVERIFY(m);
-    QCOMPARE(m->rect, QRectF(0, 0, 0, 80));
+    QCOMPARE(m->rect, QRectF(0, 0, Vymodule::BlockSize, 80));
     delete m;
 }
 
@@ -581,13 +592,62 @@ void TestDesignDocument::droppedWireIsReported()
     QVERIFY(saveDesign(s.top, dir.filePath("d.model")));
 
     QTest::ignoreMessage(QtDebugMsg, "Wire lost dropped: its end top#u1>a.b is no port.");
-    Vymodule *top = readDesign(dir.filePath("d.model"));
+    DesignDocument reader;
+    QVERIFY(reader.open(dir.filePath("d.model")));
+    reader.readModule(nullptr, reader.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(reader.root);
     QVERIFY(top);
+    QCOMPARE(reader.unattachedWires(), QStringList{"the wire \"lost\" from top#u1#inner>x to top#u1>a.b is not "
+                                                   "attached: its end top#u1>a.b names no port."});
     // The rest of the design is read.
     QCOMPARE(top->wires.size(), 1);
     QCOMPARE(top->wires[0]->name(), QString("w"));
     QVERIFY(top->findModule("u1")->findPort("a.b"));
     delete top;
+}
+
+void TestDesignDocument::namesThatCutPaths_data()
+{
+    QTest::addColumn<QChar>("character");
+    for (const char *c : {".", "#", "~", "@", ">"})
+        QTest::newRow(c) << QChar::fromLatin1(*c);
+}
+
+// A block or port refuses a Name that cuts item paths, however it is set,
+// so that a design saved and opened again keeps every wire; only a reader
+// gives it one, as the file holds it. A wire's Name is in no path.
+void TestDesignDocument::namesThatCutPaths()
+{
+    QFETCH(QChar, character);
+    const QString name = QString("en") + character + "b";
+    Sample s;
+    delete s.dotted;
+    s.dotted = nullptr;
+    auto *second = new Vywire(s.x, s.clk);
+    QStandardItemModel *cells = s.clk->propertyModel();
+    QVERIFY(cells->setData(cells->index(Vyport::NameRow, 1), name, Qt::EditRole));
+    QCOMPARE(s.clk->name(), QString("clk"));
+    s.clk->setPropertyValue("Name", name);
+    QCOMPARE(s.clk->name(), QString("clk"));
+    s.u1->setName(name);
+    QCOMPARE(s.u1->name(), QString("u1"));
+    s.top->setPropertyValueAt(Vymodule::NameRow, name);
+    QCOMPARE(s.top->name(), QString("top"));
+    s.wire->setPropertyValueAt(Vywire::NameRow, name);
+    QCOMPARE(s.wire->name(), name);
+
+    QTemporaryDir dir;
+    QVERIFY(saveDesign(s.top, dir.filePath("kept.model")));
+    std::unique_ptr<Vymodule> back(readDesign(dir.filePath("kept.model")));
+    QVERIFY(back);
+    QCOMPARE(back->wires.size(), 2);
+    QCOMPARE(back->wires.at(0)->name(), name);
+    QCOMPARE(back->wires.at(1)->name(), second->name());
+
+    s.clk->setNameAsRead(name);
+    QCOMPARE(s.clk->name(), name);
+    QVERIFY(!Vybject::nameProblem(name).isEmpty());
+    QVERIFY(Vybject::nameProblem("en_b").isEmpty());
 }
 
 void TestDesignDocument::readModel_data()
@@ -855,7 +915,10 @@ void TestDesignDocument::refreshRenamedPort()
 
     // The library model's port b became c, and a got narrower.
     writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
-    QCOMPARE(block->refreshFromFile(), QString());
+    const QString lostWire = top->wires[1]->name();
+    QCOMPARE(block->refreshFromFile(),
+             (QStringList{"Refresh added the port c to adder1, not connected.",
+                          "Refresh removed the port b of adder1 with its wire " + lostWire + "."}));
 
     QStringList names;
     for (Vyport *p : block->ports)
@@ -907,7 +970,7 @@ void TestDesignDocument::refreshUnknownPage()
     const char *unknown = "Refresh skipped: Nowhere/adder.model: there is no library page named \"Nowhere\"; add "
                           "its folder as a page named Nowhere with Add (right-click a page title in the ToolBox dock)";
     QTest::ignoreMessage(QtDebugMsg, unknown);
-    QCOMPARE(block->refreshFromFile(), QString(unknown));
+    QCOMPARE(block->refreshFromFile(), QStringList{unknown});
     QCOMPARE(block->ports.size(), 1);
     QCOMPARE(block->ports[0]->name(), QString("a"));
 
@@ -916,7 +979,8 @@ void TestDesignDocument::refreshUnknownPage()
     libraryMap["Lib"] = lib.path();
     block->setPropertyValue("File", "Lib/adder.model");
     QTest::ignoreMessage(QtDebugMsg, qPrintable("Failed to open file for reading:" + lib.path() + "/adder.model"));
-    QCOMPARE(block->refreshFromFile(), "Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model");
+    QCOMPARE(block->refreshFromFile(),
+             QStringList{"Refresh skipped: Failed to open file for reading:" + lib.path() + "/adder.model"});
     QCOMPARE(block->ports.size(), 1);
     delete top;
 }
@@ -1078,10 +1142,15 @@ void TestDesignDocument::repeatedNameIsReported()
     QTemporaryDir dir;
     writeBytes(dir.filePath("twins.model"), text.toUtf8());
     QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
-    Vymodule *top = readDesign(dir.filePath("twins.model"));
+    DesignDocument reader;
+    QVERIFY(reader.open(dir.filePath("twins.model")));
+    reader.readModule(nullptr, reader.element);
+    auto *top = qgraphicsitem_cast<Vymodule *>(reader.root);
     QVERIFY(top);
     QCOMPARE(top->wires.size(), wires);
     QCOMPARE(top->wires[0]->name(), QString("ok"));
+    QCOMPARE(reader.unattachedWires(), QStringList{"the wire \"w\" from top>i to top#u1>a is not attached: its end "
+                                                   "top#u1>a names more than one port."});
     delete top;
 }
 
@@ -1253,5 +1322,182 @@ void TestDesignDocument::onlyRegularFilesRead()
     QCOMPARE(top->name(), QString("top"));
 }
 
-QTEST_MAIN(TestDesignDocument)
+void TestDesignDocument::missingSizeIsTheDefault_data()
+{
+    QTest::addColumn<QString>("width"); // the attribute as written; "-" leaves it out
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<bool>("design");   // the size of the design, else of its block u1
+    QTest::addColumn<QSizeF>("size");
+    const int b = Vymodule::BlockSize;
+    QTest::newRow("block without Height") << "160" << "-" << false << QSizeF(160, b);
+    QTest::newRow("block without Width") << "-" << "120" << false << QSizeF(b, 120);
+    QTest::newRow("block without either") << "-" << "-" << false << QSizeF(b, b);
+    QTest::newRow("block with a Height that is no number") << "160" << "tall" << false << QSizeF(160, b);
+    QTest::newRow("block with an empty Height") << "160" << "" << false << QSizeF(160, b);
+    QTest::newRow("block with a fraction") << "160" << "80.5" << false << QSizeF(160, b);
+    QTest::newRow("design without Height") << "400" << "-" << true << QSizeF(400, Vymodule::DesignHeight);
+    QTest::newRow("design without either")
+        << "-" << "-" << true << QSizeF(Vymodule::DesignWidth, Vymodule::DesignHeight);
+}
+
+// A file from elsewhere without a block's size: the block takes the default
+// one, and its ports keep their sides and places through two saves and opens.
+void TestDesignDocument::missingSizeIsTheDefault()
+{
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(bool, design);
+    QFETCH(QSizeF, size);
+    const auto sized = [&](bool given, const QString &w, const QString &h) {
+        if (!given)
+            return QString(" Width=\"%1\" Height=\"%2\"").arg(w, h);
+        return (width == "-" ? QString() : " Width=\"" + width + "\"")
+               + (height == "-" ? QString() : " Height=\"" + height + "\"");
+    };
+    const QString ports = "<Port Name=\"l\" Side=\"left\" X=\"-0.1\" Y=\"0.3\"/>"
+                          "<Port Name=\"r\" Side=\"right\" X=\"0.9\" Y=\"0.5\"/>"
+                          "<Port Name=\"t\" Side=\"top\" X=\"0.4\" Y=\"-0.1\"/>"
+                          "<Port Name=\"b\" Side=\"bottom\" X=\"0.6\" Y=\"0.9\"/>";
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"top\"" + sized(design, "900", "600") + ">"
+                         "<Module Name=\"u1\" X=\"200\" Y=\"150\"" + sized(!design, "160", "120") + ">" + ports
+                         + "</Module>" + ports + "</Module>\n";
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("0.model"), text.toUtf8());
+    QList<Place> first;
+    for (int trip = 0; trip <= 2; ++trip) {
+        std::unique_ptr<Vymodule> top(readDesign(dir.filePath(QString::number(trip) + ".model")));
+        QVERIFY(top);
+        Vymodule *block = design ? top.get() : top->findModule("u1");
+        QVERIFY(block);
+        QCOMPARE(block->rect.size(), size);
+        const QList<Place> now = places(block);
+        QCOMPARE(now.size(), 4);
+        if (trip == 0) {
+            first = now;
+            QCOMPARE(now.at(0).side + now.at(1).side + now.at(2).side + now.at(3).side,
+                     QString("left") + "right" + "top" + "bottom");
+        }
+        for (int i = 0; i < now.size(); ++i)
+            QVERIFY2(now.at(i).side == first.at(i).side && now.at(i).pos == first.at(i).pos,
+                     qPrintable(describe(now, i) + " was " + describe(first, i)));
+        QVERIFY(saveDesign(top.get(), dir.filePath(QString::number(trip + 1) + ".model")));
+    }
+}
+
+namespace {
+// The attribute names of every start tag of a written text, in their order,
+// one "Tag: names" line per element.
+QStringList startTags(const QString &text)
+{
+    static const QRegularExpression tag(QStringLiteral("<(Module|Port|Wire|Text)((?:\\s+[A-Za-z_]+=\"[^\"]*\")*)\\s*/?>"));
+    static const QRegularExpression attribute(QStringLiteral("([A-Za-z_]+)=\"[^\"]*\""));
+    QStringList lines;
+    QRegularExpressionMatchIterator tags = tag.globalMatch(text);
+    while (tags.hasNext()) {
+        const QRegularExpressionMatch m = tags.next();
+        QStringList names;
+        QRegularExpressionMatchIterator attributes = attribute.globalMatch(m.captured(2));
+        while (attributes.hasNext())
+            names << attributes.next().captured(1);
+        lines << m.captured(1) + ": " + names.join(' ');
+    }
+    return lines;
+}
+
+const QString ModuleOrder = "Module: Name Type Class Comment File Code Parameters Color Include Width Height X Y Parent";
+const QString BenchOrder = "Module: Name Type Class Comment File Code Time_Scale Color Include Width Height X Y Parent";
+const QString PortOrder = "Port: Name Inout Datatype Datasize Function Color Width Height X Y Side Parent";
+const QString ModelPortOrder =
+    "Port: Name Inout Datatype Datasize Function Color Connect Width Height X Y Side Parent";
+const QString WireOrder = "Wire: Name Datatype Datasize From To Parent";
+} // namespace
+
+void TestDesignDocument::attributeOrder_data()
+{
+    QTest::addColumn<QString>("fixture"); // empty: the clipboard text of a block
+    QTest::addColumn<QStringList>("tags");
+    QTest::newRow("design with nesting") << "full.model"
+                                         << QStringList{ModuleOrder, ModuleOrder, ModelPortOrder, ModelPortOrder,
+                                                        ModuleOrder, ModuleOrder, PortOrder, PortOrder,
+                                                        PortOrder, PortOrder, PortOrder, PortOrder,
+                                                        WireOrder, WireOrder, WireOrder, WireOrder};
+    QTest::newRow("test bench") << "bench.test"
+                                << QStringList{BenchOrder, ModuleOrder, ModelPortOrder, ModelPortOrder, PortOrder,
+                                               PortOrder, WireOrder, WireOrder};
+    QTest::newRow("clipboard text of a block")
+        << "" << QStringList{"Text: ", ModuleOrder, ModuleOrder, PortOrder, PortOrder, PortOrder};
+}
+
+// Property rows first, in their order, then the geometry: written twice, a
+// design gives the same bytes.
+void TestDesignDocument::attributeOrder()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, tags);
+    QString text;
+    QString again;
+    if (fixture.isEmpty()) {
+        Sample s;
+        text = DesignDocument().toText(s.u1);
+        again = DesignDocument().toText(s.u1);
+    } else {
+        std::unique_ptr<Vymodule> top(readDesign(Designs + fixture));
+        QVERIFY(top);
+        QTemporaryDir dir;
+        QVERIFY(saveDesign(top.get(), dir.filePath("first")));
+        QVERIFY(saveDesign(top.get(), dir.filePath("second")));
+        text = QString::fromUtf8(readBytes(dir.filePath("first")));
+        again = QString::fromUtf8(readBytes(dir.filePath("second")));
+        // The file reads back as it was.
+        QCOMPARE(fileTree(dir.filePath("first")), fileTree(Designs + fixture));
+    }
+    QCOMPARE(startTags(text), tags);
+    QCOMPARE(again, text);
+}
+
+// Each program run hashes with a seed of its own; the file must not follow
+// it. Two runs of this program, on two seeds, write one design file.
+void TestDesignDocument::sameBytesInEveryRun()
+{
+    QTemporaryDir dir;
+    QByteArray written;
+    for (const char *seed : {"1", "2"}) {
+        const QString target = dir.filePath(QString("run%1.model").arg(seed));
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_HASH_SEED", seed);
+        environment.insert("VY_SAVE_AGAIN", Designs + "full.model|" + target);
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(run.exitCode(), 0);
+        const QByteArray bytes = readBytes(target);
+        QVERIFY(bytes.startsWith("<!DOCTYPE Vyrex>\n<Module Name=\"top\" Type=\"module\""));
+        if (!written.isEmpty())
+            QCOMPARE(bytes, written);
+        written = bytes;
+    }
+    std::unique_ptr<Vymodule> top(readDesign(Designs + "full.model"));
+    QVERIFY(top);
+    QVERIFY(saveDesign(top.get(), dir.filePath("here.model")));
+    QCOMPARE(readBytes(dir.filePath("here.model")), written);
+}
+
+// With VY_SAVE_AGAIN set to "from|to" the program is another run that reads
+// one design file and writes it again, and does nothing else.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList again = qEnvironmentVariable("VY_SAVE_AGAIN").split('|');
+    if (again.size() == 2) {
+        std::unique_ptr<Vymodule> top(readDesign(again.at(0)));
+        return top && saveDesign(top.get(), again.at(1)) ? 0 : 1;
+    }
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDesignDocument test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_designdocument.moc"

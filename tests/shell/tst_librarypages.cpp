@@ -144,18 +144,30 @@ void TestLibraryPages::pagesComeBackAfterRestart()
     QVERIFY(QFileInfo(gone).isDir());
     QCOMPARE(titles(), (QStringList{"Current", "System", "lib", "gone", "more"}));
 
-    // The next start, with one of the folders removed in between.
+    // The next start, with one of the folders away in between (a drive not
+    // mounted yet): its page is left out, said, and kept.
     QVERIFY(QDir(gone).removeRecursively());
     start();
     QCOMPARE(titles(), (QStringList{"Current", "System", "lib", "more"}));
     QCOMPARE(window->toolBox->toolBox->currentIndex(), 1);
-    QVERIFY2(console().contains("Warning: The library page gone is not restored: its folder " + gone
-                                + " is gone. Once it is back, add the page again with Add (right-click a page title "
-                                  "in the ToolBox dock)."),
+    QVERIFY2(console().contains("Warning: The library page gone is left out: its folder " + gone
+                                + " is missing. The page is kept and comes back at the next start that finds its "
+                                  "folder."),
              qPrintable(console()));
     QVERIFY(!QFileInfo::exists(gone));
+    QVERIFY(!libraryMap.contains("gone"));
     QCOMPARE(libraryMap.value("lib"), lib);
     QCOMPARE(page("lib")->count(), 3);
+
+    // The start after that finds the folder again, with a model in it: the
+    // page is back in its place and shows the model.
+    QVERIFY(QDir().mkpath(gone));
+    QVERIFY(QFile::copy(dir->filePath("demo/lib/adder.model"), gone + "/adder.model"));
+    start();
+    QCOMPARE(titles(), (QStringList{"Current", "System", "lib", "gone", "more"}));
+    QVERIFY2(!console().contains("left out"), qPrintable(console()));
+    QCOMPARE(libraryMap.value("gone"), gone);
+    QCOMPARE(page("gone")->count(), 1);
 
     // The example's test bench places "top", which places the lib models.
     window->openCommandLineFile(dir->filePath("demo/top_test.test"));
@@ -167,14 +179,16 @@ void TestLibraryPages::pagesComeBackAfterRestart()
     QVERIFY2(console().contains("PASS") && !console().contains("FAIL") && !console().contains("Error"),
              qPrintable(console()));
 
-    // Removed, a page stays away at the next start; "gone" was forgotten.
-    UserAnswers answers;
-    answers.menu("Remove");
-    rightClickTitle("more", answers);
+    // Removed, a page stays away at the next start.
+    for (const char *removed : {"more", "gone"}) {
+        UserAnswers answers;
+        answers.menu("Remove");
+        rightClickTitle(removed, answers);
+    }
     QCOMPARE(titles(), (QStringList{"Current", "System", "lib"}));
     start();
     QCOMPARE(titles(), (QStringList{"Current", "System", "lib"}));
-    QVERIFY(!console().contains("not restored"));
+    QVERIFY(!console().contains("not restored") && !console().contains("left out"));
 }
 
 // Every place that resolves a reference names the missing page and how to

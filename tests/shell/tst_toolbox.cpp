@@ -737,6 +737,8 @@ void TestToolBox::addLibrary_data()
     // A pick would read "open lib/z.model": an open request, not a model.
     QTest::newRow("a blank") << "open lib" << "<T>/lib" << false;
     QTest::newRow("a tab") << "my\tlib" << "<T>/lib" << false;
+    // "/x.model" would resolve into its folder: a reference without a page.
+    QTest::newRow("an empty name") << "" << "<T>/lib" << false;
 }
 
 void TestToolBox::addLibrary()
@@ -886,44 +888,42 @@ void TestToolBox::restoreLibraries_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");  // <T> the temporary folder
     QTest::addColumn<QString>("message"); // empty: restored
+    QTest::addColumn<bool>("kept");       // left out, but kept in the settings
     const QString inUse = "The library page %1 is not restored: The library name %1 is already in use.";
-    QTest::newRow("restored") << "Lib" << "<T>/lib" << "";
-    QTest::newRow("a folder with blanks") << "Lib" << "<T>/my lib #1" << "";
-    QTest::newRow("its folder is gone")
-        << "Lib" << "<T>/gone"
-        << "The library page Lib is not restored: its folder <T>/gone is gone. Once it is back, add the page again "
-           "with Add (right-click a page title in the ToolBox dock).";
-    QTest::newRow("a file, not a folder")
-        << "Lib" << "<T>/lib/a.model"
-        << "The library page Lib is not restored: its folder <T>/lib/a.model is gone. Once it is back, add the page "
-           "again with Add (right-click a page title in the ToolBox dock).";
-    QTest::newRow("no folder")
-        << "Lib" << ""
-        << "The library page Lib is not restored: its folder  is gone. Once it is back, add the page again with Add "
-           "(right-click a page title in the ToolBox dock).";
+    const QString missing = "The library page Lib is left out: its folder %1 is missing. The page is kept and "
+                            "comes back at the next start that finds its folder.";
+    QTest::newRow("restored") << "Lib" << "<T>/lib" << "" << true;
+    QTest::newRow("a folder with blanks") << "Lib" << "<T>/my lib #1" << "" << true;
+    QTest::newRow("its folder is missing") << "Lib" << "<T>/gone" << missing.arg("<T>/gone") << true;
+    QTest::newRow("a file, not a folder") << "Lib" << "<T>/lib/a.model" << missing.arg("<T>/lib/a.model") << true;
+    QTest::newRow("no folder") << "Lib" << "" << "The library page Lib is not restored: it names no folder." << false;
     QTest::newRow("a blank in the name")
-        << "open lib" << "<T>/lib"
-        << "The library page open lib is not restored: A library name cannot hold blanks.";
-    QTest::newRow("a built-in name") << "System" << "<T>/lib" << inUse.arg("System");
-    QTest::newRow("twice") << "Twice" << "<T>/lib" << inUse.arg("Twice");
+        << "open lib" << "<T>/lib" << "The library page open lib is not restored: A library name cannot hold blanks."
+        << false;
+    QTest::newRow("no name")
+        << "" << "<T>/lib" << "The library page  is not restored: A library name cannot be empty." << false;
+    QTest::newRow("a built-in name") << "System" << "<T>/lib" << inUse.arg("System") << false;
+    QTest::newRow("twice") << "Twice" << "<T>/lib" << inUse.arg("Twice") << true;
 }
 
-// What an earlier run kept comes back after Current and System; what cannot
-// come back is said and forgotten, and the pages after it still come.
+// What an earlier run kept comes back after Current and System; a page
+// whose folder is missing is left out and kept; what cannot come back is
+// said and forgotten, and the pages after it still come.
 void TestToolBox::restoreLibraries()
 {
     QFETCH(QString, name);
     QFETCH(QString, folder);
     QFETCH(QString, message);
+    QFETCH(bool, kept);
     folder.replace("<T>", tmp->path());
     message.replace("<T>", tmp->path());
     writeModel(tmp->path() + "/lib/a.model", "Alpha");
     QVERIFY(QDir().mkpath(tmp->path() + "/my lib #1"));
     QVERIFY(QDir().mkpath(tmp->path() + "/last"));
-    QList<Platform::LibraryPage> kept{{name, folder}, {"Last", tmp->path() + "/last"}};
+    QList<Platform::LibraryPage> pages{{name, folder}, {"Last", tmp->path() + "/last"}};
     if (name == "Twice")
-        kept.prepend({name, tmp->path() + "/last"});
-    Platform::setLibraryPages(kept);
+        pages.prepend({name, tmp->path() + "/last"});
+    Platform::setLibraryPages(pages);
 
     QVERIFY(makeBox());
     QStringList messages;
@@ -943,12 +943,14 @@ void TestToolBox::restoreLibraries()
         restored << name;
     } else {
         QCOMPARE(messages, QStringList{"-1|" + message});
-        if (name == "Twice") {
+        if (name == "Twice")
             QCOMPARE(titles, (QStringList{"Current", "System", "Twice", "Last"}));
-            restored << name;
-        } else {
+        else
             QCOMPARE(titles, (QStringList{"Current", "System", "Last"}));
-        }
+        if (kept)
+            restored << name;
+        if (kept && name != "Twice")
+            QCOMPARE(Platform::libraryPages().value(0).folder, folder);
         if (name == "System")
             QCOMPARE(libraryMap.value("System"), system);
     }

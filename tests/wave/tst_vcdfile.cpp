@@ -71,6 +71,8 @@ private Q_SLOTS:
     void reader();
     void oneBitVectorForms_data();
     void oneBitVectorForms();
+    void stopsWhereTimeGoesBack_data();
+    void stopsWhereTimeGoesBack();
     void sameCodeSharesRecords();
     void wavesListInDeclarationOrder();
     void unreadablePathGivesEmptyTree();
@@ -183,6 +185,37 @@ void TestVcdFile::reader_data()
     QTest::newRow("unknown value characters are passed over")
         << h + "#0\nu!\nh!\n-!\nbu #\n$dumpall\n1!\n$end\n" << "1ns 0..0 " + tree("0=1", "0=u");
 
+    // Digits written after Python's "0b" prefix, as PyMTL writes every vector.
+    auto prefixed = [](const char *values) {
+        return QByteArray("$scope module top $end\n$var wire 1 ! clk $end\n$var reg 8 # d [7:0] $end\n"
+                          "$var reg 40 $ w [39:0] $end\n$upscope $end\n$enddefinitions $end\n") +
+               values;
+    };
+    auto prefixedTree = [](int last, const char *clk, const char *d, const char *w) {
+        return QStringLiteral("1 0..%1 S:module:top{W:clk:!:1[%2] B:d[7:0]:#:8[%3] B:w[39:0]:$:40[%4]}")
+            .arg(last)
+            .arg(clk, d, w);
+    };
+
+    QTest::newRow("0b prefix: 1, 8 and 40 bits")
+        << prefixed("#0\nb0b0 !\nb0b00001010 #\nb0b1111111100000000000000000000000000000001 $\n"
+                    "#5\nb0b1 !\nb0b11111111 #\nb0b101 $\n")
+        << prefixedTree(5, "0=0,5=1", "0=A,5=FF", "0=1111111100000000000000000000000000000001,5=5");
+    QTest::newRow("0b prefix: x and z after it")
+        << prefixed("#0\nb0bx !\nb0bx1 #\nb0bz $\n#1\nb0bZ !\nb0bX0z1 #\nb0b0 $\n")
+        << prefixedTree(1, "0=x,1=Z", "0=x1,1=X0z1", "0=z,1=0");
+    QTest::newRow("0b prefix: with and without it, B too")
+        << prefixed("#0\nb0 !\nB0b101 #\nb0b0 $\n#2\nB0b1 !\nb1 #\nb11 $\n#4\nb0b01 !\nb0b0000 #\n")
+        << prefixedTree(4, "0=0,2=1,4=1", "0=5,2=1,4=0", "0=0,2=3");
+    QTest::newRow("0b prefix: no digit after it keeps the value")
+        << prefixed("#0\nb0 !\nb0 #\nb0 $\n#1\nb0b !\nb0b #\nb0bq $\n#2\nb0B1 !\nb0B1 #\nb0b2 $\n")
+        << prefixedTree(2, "0=0", "0=0,1=0b,2=0B1", "0=0,1=0bq,2=0b2");
+    QTest::newRow("0b prefix: one taken off only")
+        << prefixed("#0\nb0b0b1 !\nb0b0b1 #\nb0b0b0b1 $\n#1\nb0b00b1 #\n")
+        << prefixedTree(1, "", "0=0b1,1=00b1", "0=0b0b1");
+    QTest::newRow("0b prefix: reals keep their text")
+        << QByteArray("$var real 64 % r $end\n$enddefinitions $end\n#0\nr0b1 %\n") << "1 0..0 B:r:%:64[0=r0b1]";
+
     // What simulators write: dated headers, comments, every scope kind,
     // events, integers, parameters, CRLF, multi-character codes, dump blocks.
     QTest::newRow("simulator header and dump blocks")
@@ -278,6 +311,80 @@ void TestVcdFile::oneBitVectorForms()
         for (const Element *b : f.waves)
             if (a->id == b->id)
                 QVERIFY2(a->changes == b->changes && a->changes.sharesTrackWith(b->changes), qPrintable(a->name));
+}
+
+// A time stamp that goes back stops loading there: what came before stays
+// in time order, and the file tells where it stopped and why.
+void TestVcdFile::stopsWhereTimeGoesBack_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<qint64>("line");
+    QTest::addColumn<QString>("stamp");
+    QTest::addColumn<bool>("read");
+    const QByteArray h(header); // six lines
+    auto tree = [](const QString &clk, const QString &data) { return QString(headerTree).arg(clk, data); };
+
+    QTest::newRow("read to the end") << h + "#0\n1!\n#10\n0!\n#10\n1!\n"
+                                     << "1ns 0..10 " + tree("0=1,10=0,10=1", "") << qint64(0) << QString() << false;
+    QTest::newRow("back by one step")
+        << h + "#0\n1!\nb1 #\n#100\n0!\n#50\n1!\n#200\nb10 #\n"
+        << "1ns 0..100 " + tree("0=1,100=0", "0=1") << qint64(12) << "#50" << true;
+    QTest::newRow("back to a negative time")
+        << h + "#3\n1!\n#-2\n0!\n" << "1ns 3..3 " + tree("3=1", "") << qint64(9) << "#-2" << true;
+    QTest::newRow("back before changes without a time stamp")
+        << h + "$dumpvars\n1!\n$end\n#-1\n0!\n" << "1ns 0..0 " + tree("0=1", "") << qint64(10) << "#-1" << true;
+    QTest::newRow("CRLF, blank lines and several stamps on a line")
+        << QByteArray("$var wire 1 ! a $end\r\n$enddefinitions $end\r\n\r\n#0 1!\r\n\r\n#7 0! #8 1! #6 0!\r\n")
+        << "1 0..8 W:a:!:1[0=1,7=0,8=1]" << qint64(6) << "#6" << true;
+    QTest::newRow("written with leading zeros")
+        << h + "#0100\n1!\n#050\n0!\n" << "1ns 100..100 " + tree("100=1", "") << qint64(9) << "#050"
+        << true;
+    QTest::newRow("a stamp too big for 64 bits reads as 0")
+        << h + "#0\n1!\n#12\n0!\n#99999999999999999999\n1!\n" << "1ns 0..12 " + tree("0=1,12=0", "") << qint64(11)
+        << "#99999999999999999999" << false;
+    QTest::newRow("a stamp that is no number reads as 0")
+        << h + "#4\n1!\n#4s\n0!\n" << "1ns 4..4 " + tree("4=1", "") << qint64(9) << "#4s" << false;
+    const QByteArray longStamp = "#" + QByteArray(100, '9');
+    QTest::newRow("a long stamp is cut for the message")
+        << h + "#1\n1!\n" + longStamp + "\n0!\n" << "1ns 1..1 " + tree("1=1", "") << qint64(9)
+        << QString(longStamp.left(40)) + QChar(0x2026) << false;
+
+    // More than one block of the reader: the line is counted over all of them.
+    QByteArray big = h;
+    const int steps = 600000;
+    big.reserve(big.size() + steps * 12 + 8);
+    for (int i = 0; i < steps; ++i) {
+        char line[32];
+        big.append(line, std::snprintf(line, sizeof line, "#%d\n%d!\n", i, i % 2));
+    }
+    QVERIFY(big.size() > (4 << 20) + (1 << 20));
+    big += "#5\n1!\n";
+    QTest::newRow("past the first block read")
+        << big << QString() << qint64(6 + 2 * steps + 1) << "#5" << true;
+}
+
+void TestVcdFile::stopsWhereTimeGoesBack()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    VcdFile f;
+    f.load(write(text));
+    if (!expected.isEmpty())
+        QCOMPARE(describe(f), expected);
+    QTEST(f.stopLine, "line");
+    QTEST(f.stopStamp, "stamp");
+    QTEST(f.stopTimeRead, "read");
+    for (const Element *w : f.waves) {
+        for (int i = 1; i < w->changes.size(); ++i)
+            QVERIFY(w->changes.at(i - 1)->time <= w->changes.at(i)->time);
+        if (!w->changes.isEmpty())
+            QVERIFY(w->changes.last()->time <= f.lastTime);
+    }
+    // Loaded again from a sound file, nothing of the stop is left.
+    f.load(write(QByteArray(header) + "#0\n1!\n", QStringLiteral("sound.vcd")));
+    QCOMPARE(f.stopLine, qint64(0));
+    QVERIFY(f.stopStamp.isEmpty());
 }
 
 void TestVcdFile::sameCodeSharesRecords()

@@ -725,6 +725,96 @@ private Q_SLOTS:
             v.grab().save(shots + "/viewer-vector-clock.png");
     }
 
+    // Dumps as other tools write them, read through the window: vector
+    // digits after a "0b" prefix show as the digits, and a time stamp that
+    // goes back ends loading with the place and the times in the status bar.
+    void prefixedValuesAndStepsBack_data()
+    {
+        QTest::addColumn<QByteArray>("values");
+        QTest::addColumn<QStringList>("probes"); // "name@time=value", a click at that time
+        QTest::addColumn<QString>("message");    // %1 the file; empty: none shown
+
+        QTest::newRow("0b form, 1 bit")
+            << QByteArray("#0\n$dumpvars\nb0b0 !\n$end\n#5\nb0b1 !\n#10\nb0b0 !\n#15\nB0b1 !\n#20\nb0b00 !\n")
+            << QStringList{"clk@2=0", "clk@7=1", "clk@12=0", "clk@17=1", "clk@22=0"} << QString();
+        QTest::newRow("0b form, 8 bits")
+            << QByteArray("#0\nb0b00001010 #\n#10\nb0b11111111 #\n#20\nb0bx0101010 #\n#30\nb0b0 #\n")
+            << QStringList{"data[7:0]@3=A", "data[7:0]@13=FF", "data[7:0]@23=x0101010", "data[7:0]@30=0"}
+            << QString();
+        QTest::newRow("0b form, 40 bits")
+            << QByteArray("#0\nb0b1111111100000000000000000000000000000001 $\n#10\nb0b101 $\n#20\nb0bz $\n")
+            << QStringList{"w[39:0]@4=1111111100000000000000000000000000000001", "w[39:0]@14=5", "w[39:0]@20=z"}
+            << QString();
+        QTest::newRow("a step back in time")
+            << QByteArray("#0\n0!\nb1 #\n#100\n1!\nb11 #\n#50\n0!\n#200\nb10 #\n")
+            << QStringList{"clk@40=0", "clk@100=1", "data[7:0]@60=1", "data[7:0]@100=3"}
+            << "Loading stopped at line 14 of %1: the time goes back from #100 to #50. "
+               "The changes from there on are not shown.";
+        QTest::newRow("a time stamp that cannot be read")
+            << QByteArray("#0\n1!\n#12\n0!\n#99999999999999999999\n1!\n")
+            << QStringList{"clk@6=1", "clk@12=0"}
+            << "Loading stopped at line 12 of %1: the time stamp #99999999999999999999 after #12 cannot be read "
+               "as a time. The changes from there on are not shown.";
+    }
+    void prefixedValuesAndStepsBack()
+    {
+        QFETCH(QByteArray, values);
+        QFETCH(QStringList, probes);
+        QFETCH(QString, message);
+        const QString path = writeDump("shown.vcd",
+                                       "$timescale 1ns $end\n$scope module top $end\n$var wire 1 ! clk $end\n"
+                                       "$var reg 8 # data [7:0] $end\n$var reg 40 $ w [39:0] $end\n$upscope $end\n"
+                                       "$enddefinitions $end\n" + values);
+        WaveViewer v;
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.open(path);
+        clickItem(v, childNamed(v.rootItem, "top"));
+        const QStringList names = rowNames(v);
+        QCOMPARE(names.size(), 3);
+        v.zoomFullAction->trigger();
+        WaveFormViewer *canvas = v.canvas;
+        for (const QString &probe : qAsConst(probes)) {
+            const int at = probe.indexOf('@'), eq = probe.indexOf('=');
+            const int row = names.indexOf(probe.left(at));
+            const qint64 t = probe.mid(at + 1, eq - at - 1).toLongLong();
+            QVERIFY2(row >= 0, qPrintable(probe));
+            click(canvas->viewport(), QPoint(canvas->xOfTime(t), canvas->headerHeight + canvas->rowHeight * row + 10));
+            QCOMPARE(canvas->cursorTime, t);
+            QVERIFY2(v.model->index(row, 1).data().toString() == probe.mid(eq + 1),
+                     qPrintable(probe + " shows " + v.model->index(row, 1).data().toString()));
+        }
+
+        QLabel *shown = v.statusBar()->findChild<QLabel *>("loadMessage");
+        QVERIFY(shown);
+        if (message.isEmpty()) {
+            QVERIFY(!shown->isVisible());
+        } else {
+            QVERIFY(shown->isVisible());
+            QVERIFY(!shown->visibleRegion().isEmpty());
+            QCOMPARE(v.statusBar()->currentMessage(), QString());
+            QCOMPARE(shown->text(), message.arg(path));
+            // Nothing after the stamp reaches the view: the canvas ends before it.
+            QVERIFY(canvas->lastTime < 200);
+            for (int row = 0; row < names.size(); ++row) {
+                const Element *e = SignalModel::elementAt(v.model, row);
+                QVERIFY(e->changes.isEmpty() || e->changes.last()->time <= canvas->lastTime);
+            }
+            // Passing over a tool button shows its tip, then the message again.
+            QWidget *button = v.toolBar->widgetForAction(v.zoomInAction);
+            QTest::mouseMove(button);
+            QTRY_VERIFY(!v.statusBar()->currentMessage().isEmpty());
+            QTest::mouseMove(canvas->viewport(), QPoint(5, 5));
+            QTRY_VERIFY(shown->isVisible());
+        }
+        const QString shots = qEnvironmentVariable("VYREX_SHOTS");
+        if (!shots.isEmpty())
+            v.grab().save(shots + "/viewer-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".png");
+        // The next file opened starts without it.
+        v.open(second);
+        QVERIFY(!shown->isVisible());
+    }
+
     // Scopes nested 100,000 deep: the tree is built, searched, sorted and
     // freed without a call per level.
     void deepScopes()

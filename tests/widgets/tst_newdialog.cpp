@@ -14,8 +14,8 @@ private Q_SLOTS:
     void counts_data();
     void counts();
     void okSetsFlag();
-    void portLimit_data();
-    void portLimit();
+    void refusedValues_data();
+    void refusedValues();
     void closingLeavesFlag_data();
     void closingLeavesFlag();
 };
@@ -90,7 +90,7 @@ void TestNewDialog::okSetsFlag()
     QCOMPARE(d.moduleName(), QString(" my adder "));
 }
 
-void TestNewDialog::portLimit_data()
+void TestNewDialog::refusedValues_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
@@ -103,9 +103,17 @@ void TestNewDialog::portLimit_data()
     QTest::newRow("more than a number holds")
         << "inoutEdit" << "99999999999" << "Inout Ports: 99999999999 is too many: a new design takes at most 1000 ports of each kind.";
     QTest::newRow("a word still counts as none") << "inoutEdit" << "many" << "";
+    // The name becomes the top block's Name, whose wires a design file finds
+    // by paths that these characters cut.
+    const QString cut = "The Name \"%1\" of the new design is refused: it holds \"%2\", and a design file finds "
+                        "the ends of its wires by paths that \"#\", \"~\", \"@\", \">\" and \".\" cut.";
+    QTest::newRow("a dot in the name") << "nameEdit" << "en.b" << cut.arg("en.b", ".");
+    QTest::newRow("a hash in the name") << "nameEdit" << "u#1" << cut.arg("u#1", "#");
+    QTest::newRow("a greater-than sign last") << "nameEdit" << "top>" << cut.arg("top>", ">");
+    QTest::newRow("a plain name") << "nameEdit" << "en_b" << "";
 }
 
-void TestNewDialog::portLimit()
+void TestNewDialog::refusedValues()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);

@@ -93,6 +93,17 @@ void setTool(const QString &vendor, const QString &software)
     QVERIFY2(FpgaSettings::write({{"Vendor:", vendor}, {"Software:", software}}, &error), qPrintable(error));
 }
 
+// The area's design made a constrain design: its pin P12 wired to the port
+// clk of the FPGA design fpga.
+Vymodule *drawBoard(TestTab &tab)
+{
+    Vymodule *top = topOf(tab);
+    top->setPropertyValue("Type", "constrain");
+    Vyport *clk = makePort(makeBlock("fpga", top), "clk", "input");
+    makeWire(makePort(top, "P12", "output"), clk);
+    return top;
+}
+
 const char *const benchCode = "initial begin\n"
                               "  a = 0; b = 0;\n"
                               "  #10 a = 1;\n"
@@ -129,6 +140,8 @@ private Q_SLOTS:
     void designThroughALink();
     void constrain_data();
     void constrain();
+    void constrainRefusesCommandsInValues_data();
+    void constrainRefusesCommandsInValues();
     void constraintFileNotThroughALink_data();
     void constraintFileNotThroughALink();
     void runOfModule();
@@ -334,7 +347,9 @@ void TestBuildCommands::refusals()
         QVERIFY(QFile::remove(design->filePath));
         QVERIFY(QDir().mkdir(design->filePath));
     } else if (fault.startsWith("name:")) {
-        top->setName(fault.mid(5));
+        // As a design file from elsewhere may hold it: typed, a Name with
+        // "." is refused at once.
+        top->setNameAsRead(fault.mid(5));
     } else if (fault == "quote") {
         const QString quoted = dir->path() + "/q\"uote";
         QVERIFY(QDir().mkpath(quoted + "/verilog"));
@@ -762,11 +777,7 @@ void TestBuildCommands::constrain()
 
     TestTab tab;
     QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
-    Vymodule *top = topOf(tab);
-    top->setPropertyValue("Type", "constrain");
-    Vymodule *chip = makeBlock("fpga", top);
-    Vyport *clk = makePort(chip, "clk", "input");
-    makeWire(makePort(top, "P12", "output"), clk);
+    Vymodule *top = drawBoard(tab);
     top->setPropertyValue("Code", "# own lines");
 
     tab.codeView();
@@ -782,7 +793,7 @@ void TestBuildCommands::constrain()
 
     tab.saveAnswer = project + "/board.const";
     QVERIFY(tab.save());
-    top->setName(name);
+    top->setNameAsRead(name); // a file from elsewhere may hold "../pins"
     QVERIFY(QDir().mkpath(project + "/verilog"));
     QVERIFY(writeBytes(project + "/verilog/marker.v", "marker"));
     sent.clear();
@@ -806,6 +817,61 @@ void TestBuildCommands::constrain()
     }
 }
 
+void TestBuildCommands::constrainRefusesCommandsInValues_data()
+{
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QString>("software");
+    QTest::addColumn<QString>("item"); // "pin", "port" or "standard"
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("error");
+    const QString rule = " should be named with only letters, digits and \"_\", as the FPGA tool reads the name.";
+    QTest::newRow("a line break in a pin Name")
+        << "Xilinx" << "Vivado" << "pin" << "P12\nsource evil"
+        << "Error 1:Pin: board>P12\nsource evil" + rule;
+    QTest::newRow("a semicolon in a design port Name")
+        << "Altera" << "Quartus" << "port" << "clk; exec touch pwned"
+        << "Error 1:Port: board#fpga>clk; exec touch pwned" + rule;
+    QTest::newRow("a bracket in a design port Name")
+        << "Xilinx" << "ISE" << "port" << "clk]" << "Error 1:Port: board#fpga>clk]" + rule;
+    QTest::newRow("a bracket and semicolons in the I/O standard")
+        << "Xilinx" << "Vivado" << "standard" << "LVCMOS33]; exec touch pwned; #"
+        << "Error 1:Pin: board>P12 should have an I/O standard (Datatype) of only letters, digits and \"_\", as "
+           "the FPGA tool reads it.";
+}
+
+// A pin Name, design port Name or I/O standard that the FPGA tool would read
+// as more than a name stops Compile with the check's error: no constraint
+// file is written.
+void TestBuildCommands::constrainRefusesCommandsInValues()
+{
+    QFETCH(QString, vendor);
+    QFETCH(QString, software);
+    QFETCH(QString, item);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+    setTool(vendor, software);
+
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    Vymodule *top = drawBoard(tab);
+    Vyport *pin = top->findPort("P12");
+    Vyport *clk = top->findModule("fpga")->findPort("clk");
+    tab.saveAnswer = project + "/board.const";
+    QVERIFY(tab.save());
+    if (item == "pin")
+        pin->setPropertyValueAt(Vyport::NameRow, value);
+    else if (item == "port")
+        clk->setPropertyValueAt(Vyport::NameRow, value);
+    else
+        pin->setPropertyValue("Datatype", value);
+    sent.clear();
+    tab.compile();
+    QCOMPARE(errors(sent), QStringList{error});
+    QVERIFY(!texts(sent).contains("Generate constrain file complete!"));
+    QCOMPARE(QDir(project + "/constrain").entryList(QDir::Files), QStringList());
+    QCOMPARE(commandLines(sent), QStringList());
+}
+
 void TestBuildCommands::constraintFileNotThroughALink_data()
 {
     QTest::addColumn<QString>("link");   // below the project folder
@@ -823,10 +889,7 @@ void TestBuildCommands::constraintFileNotThroughALink()
     QFETCH(QString, target);
     TestTab tab;
     QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
-    Vymodule *top = topOf(tab);
-    top->setPropertyValue("Type", "constrain");
-    Vymodule *chip = makeBlock("fpga", top);
-    makeWire(makePort(top, "P12", "output"), makePort(chip, "clk", "input"));
+    Vymodule *top = drawBoard(tab);
     tab.saveAnswer = project + "/board.const";
     QVERIFY(tab.save());
     QCOMPARE(top->name(), QString("board"));

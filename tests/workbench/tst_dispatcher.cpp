@@ -106,7 +106,8 @@ void writeModel(const QString &path, const QStringList &ports)
     QVERIFY2(document.save(path), qPrintable(document.errorString()));
 }
 
-const QString codeText = QStringLiteral("assign z = t;");
+// Reads the inputs only: z is the child's to drive.
+const QString codeText = QStringLiteral("wire v = t & u;");
 
 // A main window as the application builds it, reduced to what the words
 // reach: four named, hidden docks around the document area. The design

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "codeeditor.h"
 #include "design.h"
 #include "designbuilder.h"
 #include "designdocument.h"
@@ -157,6 +159,22 @@ struct Canvas
         return top()->wires.size() > before ? top()->wires.last() : nullptr;
     }
 
+    // Saved under a new file, as Save answered in its dialog.
+    bool saveAs(const QString &path)
+    {
+        tab.saveAnswer = path;
+        return tab.save();
+    }
+
+    // Code typed on the Code page, then back to the canvas.
+    void typeCode(const QString &code)
+    {
+        Design *design = tab.currentDesign();
+        design->setCurrentIndex(1);
+        design->editor->setPlainText(code);
+        design->setCurrentIndex(0);
+    }
+
     QStringList check(int *count)
     {
         QSignalSpy console(&tab, SIGNAL(send_msg(QString)));
@@ -165,6 +183,15 @@ struct Canvas
     }
 
     TestTab tab;
+};
+
+// A canvas whose messages reach a console, which runs the command lines of
+// Compile and Run.
+struct ConsoleCanvas : Canvas
+{
+    ConsoleCanvas() { QObject::connect(&tab, SIGNAL(send_msg(QString)), &output, SLOT(recieve(QString))); }
+
+    Output output;
 };
 
 // One design of the table: drawn on the canvas, it tells the console lines
@@ -311,14 +338,6 @@ QList<Row> rows()
                     c.wire(src->findPort("y"), a);
                     d.lines << error(1, drivers(src->findPort("y"), a), oneDriver);
                 }};
-    list << Row{"two outputs of the module joined with no child output", [](Canvas &c, Drawing &d) {
-                    Vymodule *inc = c.place("inc", {450, 300});
-                    Vyport *y1 = c.port(c.top(), {870, 150}, "y1", "4");
-                    Vyport *y2 = c.port(c.top(), {870, 450}, "y2", "4");
-                    c.wire(y1, inc->findPort("a"));
-                    c.wire(y2, inc->findPort("a"));
-                    d.lines << error(1, drivers(y1, y2), oneDriver);
-                }};
     list << Row{"reg output of the module driven by a child output", [](Canvas &c, Drawing &d) {
                     Vymodule *src = c.place("src", {450, 300});
                     Vyport *y = c.port(c.top(), {870, 300}, "y", "4");
@@ -347,9 +366,13 @@ private Q_SLOTS:
     void createTestOfParameterisedModule();
     void defaultNamedBlocksOfTwoDesigns();
     void doubleClickedBlockKeepsParameters();
+    void codeDrivenOutputs_data();
+    void codeDrivenOutputs();
+    void drawnBlockNamedLikeDoubleClickedModel();
 
 private:
     QString compileList(const QString &program, int *code);
+    QStringList compileAndRunBench(ConsoleCanvas &c);
     QString compileAndRun(const QString &bench, int *code);
 
     QTemporaryDir *dir = nullptr;
@@ -643,6 +666,150 @@ void TestDrawnDesigns::doubleClickedBlockKeepsParameters()
     QVERIFY2(code == 0 && drawingWarnings(log).isEmpty(), qPrintable(log + verilogListing(project + "/verilog")));
     // No test bench, no time scale.
     QVERIFY(!verilogListing(project + "/verilog").contains("`timescale"));
+}
+
+// Compile and Run of the current test bench through the document area and
+// the console: the messages of both, then the console's lines, those of
+// the compiler and the simulation among them.
+QStringList TestDrawnDesigns::compileAndRunBench(ConsoleCanvas &c)
+{
+    QSignalSpy messages(&c.tab, SIGNAL(send_msg(QString)));
+    const QString name = c.top()->name();
+    c.tab.compile();
+    if (waitForChild(c.output) && QFileInfo::exists(project + "/" + name + ".vvp")) {
+        c.tab.run();
+        waitForChild(c.output);
+    }
+    return texts(messages) + consoleLines(c.output);
+}
+
+void TestDrawnDesigns::codeDrivenOutputs_data()
+{
+    QTest::addColumn<QString>("datatype"); // of x
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("shown"); // empty: refused
+    QTest::newRow("a reg output and a wire output on one net")
+            << "reg" << "always @(*) x = a + 1;" << QStringList{"x=0110", "y=0110", "q=0111"};
+    QTest::newRow("a Code-assigned wire output and the output drawn before it")
+            << "wire" << "// assign x = a;\nassign y = a + 2; /* x <= 1; */"
+            << QStringList{"x=0111", "y=0111", "q=1000"};
+    QTest::newRow("outputs no Code drives") << "wire" << "" << QStringList{"x=zzzz", "y=zzzz", "q=xxxx"};
+    QTest::newRow("two Code-driven outputs") << "wire" << "assign x = a;\nassign y = a + 1;" << QStringList();
+}
+
+// A module m whose outputs x and y both feed the input of inc (y follows
+// x, as the Connect tool draws it, or x follows y), its Code driving one,
+// none or both of them; in a test bench, Compiled and Run. Two outputs the
+// Code drives are refused.
+void TestDrawnDesigns::codeDrivenOutputs()
+{
+    QFETCH(QString, datatype);
+    QFETCH(QString, code);
+    QFETCH(QStringList, shown);
+    ConsoleCanvas c;
+    QVERIFY(c.saveAs(project + "/m.model"));
+    Vymodule *m = c.top();
+    Vymodule *inc = c.place("inc", {450, 300});
+    c.port(m, {30, 300}, "a", "4");
+    Vyport *x = c.port(m, {870, 150}, "x", "4");
+    Vyport *q = c.port(m, {870, 300}, "q", "4");
+    Vyport *y = c.port(m, {870, 450}, "y", "4");
+    QVERIFY(x && y && q);
+    edit(x, "Datatype", datatype);
+    QVERIFY(c.wire(x, inc->findPort("a")));
+    QVERIFY(c.wire(y, inc->findPort("a")));
+    QVERIFY(c.wire(inc->findPort("y"), q));
+    c.typeCode(code);
+    int count = -1;
+    const QStringList refusal{error(1, drivers(x, y), oneDriver)};
+    QCOMPARE(c.check(&count), shown.isEmpty() ? refusal : QStringList());
+    QCOMPARE(count, shown.isEmpty() ? 1 : 0);
+    if (shown.isEmpty()) {
+        // Compile writes the changed design, then stops at the check.
+        QSignalSpy console(&c.tab, SIGNAL(send_msg(QString)));
+        c.tab.compile();
+        QCOMPARE(texts(console), QStringList{"Saved " + project + "/m.model."} + refusal);
+        QVERIFY(!QFileInfo::exists(project + "/verilog/m.v"));
+        return;
+    }
+    QVERIFY(c.tab.save());
+
+    c.tab.newDesign("tb");
+    c.settle();
+    Vymodule *tb = bench(c);
+    Vymodule *dut = c.place("m", {450, 300});
+    QVERIFY(c.wire(c.port(tb, {30, 300}, "a", "4"), dut->findPort("a")));
+    QStringList names;
+    for (const QString &line : qAsConst(shown))
+        names << line.section('=', 0, 0);
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(c.wire(dut->findPort(names.at(i)), c.port(tb, {870, 150.0 + 150 * i}, names.at(i), "4")));
+    c.typeCode(showCode(names).replace("\t#1;", "\ta = 4'd5;\n\t#1;"));
+    QVERIFY(c.saveAs(project + "/tb.test"));
+    const QStringList console = compileAndRunBench(c);
+    QVERIFY2(console.filter(QRegularExpression("^(Error|Warning)")).isEmpty(), qPrintable(console.join('\n')));
+    for (const QString &line : qAsConst(shown))
+        QVERIFY2(console.contains("|>" + line), qPrintable(line + " expected in:\n" + console.join('\n')
+                                                          + verilogListing(project + "/verilog")));
+}
+
+// A block drawn in c1a keeps its automatic name module1, while another
+// block of that name, drawn in d2, becomes the model module1 by
+// double-click. A bench placing both (c1a first, so the drawn block is met
+// before the model) compiles and simulates: the drawn block is defined
+// under a name of its own, the model keeps its name.
+void TestDrawnDesigns::drawnBlockNamedLikeDoubleClickedModel()
+{
+    ConsoleCanvas c;
+    QVERIFY(c.saveAs(project + "/c1a.model"));
+    Vymodule *c1a = c.top();
+    Vymodule *own = c.block({300, 450});
+    QCOMPARE(own->name(), QString("module1"));
+    Vyport *a = c.port(c1a, {30, 300}, "a", "4");
+    QVERIFY(c.wire(a, c.port(own, {10, 50}, "i", "4")));
+    Vymodule *inc = c.place("inc", {500, 200});
+    QVERIFY(c.wire(a, inc->findPort("a")));
+    QVERIFY(c.wire(inc->findPort("y"), c.port(c1a, {870, 200}, "p", "4")));
+    QVERIFY(c.tab.save());
+
+    c.tab.newDesign("d2");
+    c.settle();
+    QVERIFY(c.saveAs(project + "/d2.model"));
+    Design *d2 = c.tab.currentDesign();
+    Vymodule *other = c.block({450, 300});
+    QCOMPARE(other->name(), QString("module1"));
+    Vyport *i = c.port(other, {10, 50}, "i", "4");
+    Vyport *o = c.port(other, {90, 50}, "o", "4");
+    edit(other, "Code", "assign o = i + 2;");
+    QVERIFY(c.wire(c.port(c.top(), {30, 300}, "b", "4"), i));
+    QVERIFY(c.wire(o, c.port(c.top(), {870, 300}, "r", "4")));
+    c.doubleClick(c.at(other, QPointF(50, 80)));
+    QVERIFY(c.tab.currentDesign() != d2);
+    QCOMPARE(other->propertyValue("File"), QString("Current/module1.model"));
+    QCOMPARE(c.top()->name(), QString("module1"));
+    c.tab.setCurrentWidget(d2);
+    c.settle();
+    QVERIFY(c.tab.save());
+
+    c.tab.newDesign("tb");
+    c.settle();
+    Vymodule *tb = bench(c);
+    Vymodule *u1 = c.place("c1a", {300, 200});
+    Vymodule *u2 = c.place("d2", {300, 450});
+    Vyport *s = c.port(tb, {30, 300}, "s", "4");
+    QVERIFY(c.wire(s, u1->findPort("a")));
+    QVERIFY(c.wire(s, u2->findPort("b")));
+    QVERIFY(c.wire(u1->findPort("p"), c.port(tb, {870, 200}, "p", "4")));
+    QVERIFY(c.wire(u2->findPort("r"), c.port(tb, {870, 450}, "r", "4")));
+    c.typeCode("initial begin\n\ts = 4'd5;\n\t#1 $display(\"p=%b r=%b\", p, r);\n\t$finish;\nend");
+    QVERIFY(c.saveAs(project + "/tb.test"));
+    const QStringList console = compileAndRunBench(c);
+    const QString listing = verilogListing(project + "/verilog");
+    QVERIFY2(console.filter(QRegularExpression("^(Error|Warning)")).isEmpty(), qPrintable(console.join('\n')));
+    QVERIFY2(console.contains("|>p=0110 r=0111"), qPrintable(console.join('\n') + listing));
+    QVERIFY2(listing.contains(": module c1a_module1(i);") && listing.contains(": \tc1a_module1 module1(")
+                     && listing.contains("== module1.v\n") && listing.contains(": module module1("),
+             qPrintable(listing));
 }
 
 QTEST_MAIN(TestDrawnDesigns)

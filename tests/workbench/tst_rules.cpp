@@ -51,6 +51,19 @@ QString busBit(const QString &name)
     return "Wire: " + name + " should named with only numbers as it is one pin assignment from a bus.";
 }
 
+// A pin or design port of a constraint design whose Name, or a pin whose I/O
+// standard, is no plain name.
+QString notPlain(const QString &what, const QString &path)
+{
+    return what + path + " should be named with only letters, digits and \"_\", as the FPGA tool reads the name.";
+}
+
+QString notPlainStandard(const QString &path)
+{
+    return "Pin: " + path
+           + " should have an I/O standard (Datatype) of only letters, digits and \"_\", as the FPGA tool reads it.";
+}
+
 // The document area's first design, with the design under test as its top
 // block; the check's console lines come back through the area's output.
 struct Checked
@@ -160,10 +173,12 @@ QList<DesignCase> designCases()
                         L{error(1, "Block \"t#u1\" has two ports named \"a\"", sameName)}};
     cases << DesignCase{"names that break files and nets, every one reported",
                         [] {
+                            // Names with path characters as a file from elsewhere holds them.
                             Vymodule *t = makeBlock("a b");
-                            Vymodule *u1 = makeModel("u#1", t, "reg");
-                            makePort(u1, "x>y");
-                            makePort(t, "d.0");
+                            Vymodule *u1 = makeModel("u1", t, "reg");
+                            u1->setNameAsRead("u#1");
+                            makePort(u1, "x")->setNameAsRead("x>y");
+                            makePort(t, "d")->setNameAsRead("d.0");
                             return t;
                         },
                         L{error(1, notIdentifier("a b"), identifierHint),
@@ -394,6 +409,45 @@ QList<DesignCase> designCases()
     cases << DesignCase{"one bit to one bit is untested", [] { return constraint("1", "1", "x"); }, L{}};
     cases << DesignCase{"one bit to four bits is tested", [] { return constraint("1", "4", "x"); },
                         L{error(1, busBit("x"))}};
+    // Pin names, port names and I/O standards are words of the FPGA tool's commands.
+    cases << DesignCase{"pin named with a line break",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValueAt(0, "P1\nsource evil");
+                            return c;
+                        },
+                        L{error(1, notPlain("Pin: ", "c>P1\nsource evil"))}};
+    cases << DesignCase{"design port named with a semicolon",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->modules.first()->findPort("p")->setPropertyValueAt(0, "p;exec x");
+                            return c;
+                        },
+                        L{error(1, notPlain("Port: ", "c#pins>p;exec x"))}};
+    cases << DesignCase{"I/O standard closing a bracket",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValue("Datatype", "LVCMOS33]; exec touch pwned; #");
+                            return c;
+                        },
+                        L{error(1, notPlainStandard("c>led"))}};
+    cases << DesignCase{"I/O standard with blanks around it",
+                        [] {
+                            Vymodule *c = constraint("1", "1", "x");
+                            c->findPort("led")->setPropertyValue("Datatype", " SSTL15 ");
+                            return c;
+                        },
+                        L{}};
+    cases << DesignCase{"pin of two wires named once, after the bus bit",
+                        [] {
+                            Vymodule *c = constraint("8", "1", "a3");
+                            Vyport *pin = c->findPort("led");
+                            pin->setPropertyValueAt(0, "P 1");
+                            makeWire(pin, makePort(c->modules.first(), "q]", "input"), "1");
+                            return c;
+                        },
+                        L{error(1, busBit("a3")), error(2, notPlain("Pin: ", "c>P 1")),
+                          error(3, notPlain("Port: ", "c#pins>q]"))}};
     return cases;
 }
 
@@ -411,6 +465,8 @@ private Q_SLOTS:
     void datasizeWidths();
     void identifiers_data();
     void identifiers();
+    void codeDrivenOutputs_data();
+    void codeDrivenOutputs();
     void emptySceneChecksNothing();
     void portPreviewAddsNothing();
     void ascendingRangeCompilesAndRuns();
@@ -519,15 +575,16 @@ void TestRules::identifiers()
         std::function<void(Vymodule *)> rename;
         QString message;
     };
+    // Block and port Names as a design file gives them: typed, those with
+    // path characters are refused before any check.
     const QList<Place> places{
-            {"top", [&](Vymodule *t) { t->setName(name); }, notIdentifier(name)},
-            {"child", [&](Vymodule *t) { t->findModule("u1")->setName(name); }, notIdentifier("t#" + name)},
+            {"top", [&](Vymodule *t) { t->setNameAsRead(name); }, notIdentifier(name)},
+            {"child", [&](Vymodule *t) { t->findModule("u1")->setNameAsRead(name); }, notIdentifier("t#" + name)},
             {"class",
              [&](Vymodule *t) { t->findModule("u1")->setPropertyValue("Class", name); },
              "Module name \"" + name + "\" of \"t#u1\" is not a Verilog identifier."},
-            {"top port", [&](Vymodule *t) { t->findPort("pa")->setPropertyValueAt(Vyport::NameRow, name); }, notIdentifier("t>" + name)},
-            {"child port",
-             [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setPropertyValueAt(Vyport::NameRow, name); },
+            {"top port", [&](Vymodule *t) { t->findPort("pa")->setNameAsRead(name); }, notIdentifier("t>" + name)},
+            {"child port", [&](Vymodule *t) { t->findModule("u1")->findPort("y")->setNameAsRead(name); },
              notIdentifier("t#u1>" + name)},
             {"inner wire", [&](Vymodule *t) { t->findWire("n")->setPropertyValue("Name", name); },
              notIdentifier("t~" + name)},
@@ -541,6 +598,80 @@ void TestRules::identifiers()
         QVERIFY2(lines == expected, qPrintable(QString(place.what) + ": " + lines.join(" | ")));
         QCOMPARE(count, expected.size());
     }
+}
+
+void TestRules::codeDrivenOutputs_data()
+{
+    QTest::addColumn<QString>("datatype"); // of x
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("feed"); // what else drives the net: "", "child" or "input"
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("leader"); // the output the others follow, when it passes
+    const QStringList both{error(1, drivers("\"t>x\" and \"t>y\""), oneDriver)};
+    const QStringList none;
+    QTest::newRow("the Code assigns one, the other follows") << "wire" << "assign y = 2'd1;" << "" << none << "y";
+    QTest::newRow("a reg output leads a wire output") << "reg" << "always @(*) x = a;" << "" << none << "x";
+    QTest::newRow("no output assigned: the first leads") << "wire" << "" << "" << none << "x";
+    QTest::newRow("both assigned") << "wire" << "assign x = 2'd0;\nassign y = 2'd1;" << "" << both << "";
+    QTest::newRow("a reg output and an assigned wire output") << "reg" << "assign y = 0;" << "" << both << "";
+    QTest::newRow("nonblocking in an always block")
+            << "wire" << "assign x = 0;\nalways @(posedge c) y <= 1;" << "" << both << "";
+    QTest::newRow("one continuous assignment for both") << "wire" << "assign x = 0, y = 1;" << "" << both << "";
+    QTest::newRow("bit selects") << "wire" << "assign x[0] = 0;\nassign y[1:0] = 1;" << "" << both << "";
+    QTest::newRow("case items after @*")
+            << "wire" << "always @* case (s) 0: x = 1; default: y = 0; endcase" << "" << both << "";
+    QTest::newRow("after a delay and after begin")
+            << "wire" << "initial #5 x = 1;\ninitial begin\n\tif (c) y = 0;\n\telse y <= 1;\nend" << "" << both << "";
+    QTest::newRow("in comments and strings only")
+            << "wire" << "// assign x = 1;\n/* x = 0;\n x <= 1; */\ninitial $display(\"x = %d;\", x);\nassign y = 1;" << ""
+            << none << "y";
+    QTest::newRow("comparisons and conditions assign nothing")
+            << "wire" << "assign y = 1;\nalways @* if (x <= 1) z = c ? x : 0;\nassign z2 = x <= 2;" << "" << none << "y";
+    QTest::newRow("a concatenation is not read") << "wire" << "assign y = 0;\nassign {x, z} = 0;" << "" << none << "y";
+    QTest::newRow("a macro is not read") << "wire" << "`define SET x = 1\nassign y = 0;" << "" << none << "y";
+    QTest::newRow("an assigned wire output on a net a child output drives")
+            << "wire" << "assign y = 0;" << "child" << QStringList{error(1, drivers("\"t#u2>y\" and \"t>y\""), oneDriver)}
+            << "";
+    QTest::newRow("an assigned wire output on a net an input drives")
+            << "wire" << "assign x = 0;" << "input" << QStringList{error(1, drivers("\"t>i\" and \"t>x\""), oneDriver)}
+            << "";
+    QTest::newRow("outputs no Code assigns on a net an input drives") << "wire" << "" << "input" << none << "";
+}
+
+// Two outputs x and y of the design wired to the input of one child, as
+// the Connect tool draws "y follows x": the Code decides which of them
+// drives, and the generated text assigns the other from it.
+void TestRules::codeDrivenOutputs()
+{
+    QFETCH(QString, datatype);
+    QFETCH(QString, code);
+    QFETCH(QString, feed);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, leader);
+    Vymodule *t = makeBlock("t");
+    t->setPropertyValue("Code", code);
+    Vyport *a = makePort(makeBlock("u1", t), "a", "input", "2");
+    Vyport *x = makePort(t, "x", "output", "2", datatype);
+    Vyport *y = makePort(t, "y", "output", "2");
+    makeWire(x, a);
+    makeWire(y, a);
+    if (feed == "child")
+        makeWire(makePort(makeBlock("u2", t), "y", "output", "2"), a);
+    else if (feed == "input")
+        makeWire(makePort(t, "i", "input", "2"), a);
+    Checked checked(t);
+    int count = -1;
+    QCOMPARE(checked.run(&count), lines);
+    QCOMPARE(count, lines.size());
+    if (leader.isEmpty())
+        return;
+    Verilog verilog;
+    const QString text = verilog.moduleText(t);
+    const QString head = text.left(text.lastIndexOf("//----Code starts here"));
+    const QString follower = leader == "x" ? "y" : "x";
+    QVERIFY2(head.contains(" = " + leader + ";\n") && head.contains("\tassign " + follower + " = ")
+                     && !head.contains("\tassign " + leader + " = "),
+             qPrintable(text));
 }
 
 void TestRules::emptySceneChecksNothing()

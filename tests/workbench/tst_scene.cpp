@@ -861,7 +861,8 @@ void TestScene::doubleClickRefusesName()
     Area area;
     Vymodule *child = makeBlock("u1", area.top());
     child->setPos(300, 200);
-    child->setName(name);
+    // As a design file from elsewhere may hold it: typed, "../x" is refused at once.
+    child->setNameAsRead(name);
     const QString code = area.top()->propertyValue("Code");
     QSignalSpy sent(area.scene(), SIGNAL(send(QString,int,QString)));
     const int designs = area.tab.designs.size();

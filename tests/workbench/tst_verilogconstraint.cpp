@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void busOrSingle_data();
     void busOrSingle();
     void vivadoTextReadsAsTcl();
+    void valuesAddNoCommand_data();
+    void valuesAddNoCommand();
     void headerLines();
     void notConstrain();
     void writeFile_data();
@@ -214,6 +217,83 @@ void TestVerilogConstraint::vivadoTextReadsAsTcl()
     QCOMPARE(p.exitCode(), 0);
 }
 
+void TestVerilogConstraint::valuesAddNoCommand_data()
+{
+    QTest::addColumn<QString>("vendor");
+    QTest::addColumn<QString>("software");
+    QTest::addColumn<QString>("item"); // the pin P12, the port clk, the bit of A1 or the standard of P12
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("at"); // the line that shows the value
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Vivado: a line break in a pin Name")
+        << "Xilinx" << "Vivado" << "pin" << "P12\nsource evil" << 2
+        << "set_property PACKAGE_PIN P12_source evil [get_ports clk]";
+    QTest::newRow("Vivado: a command in the I/O standard")
+        << "Xilinx" << "Vivado" << "standard" << "LVCMOS33]; exec touch pwned; #" << 3
+        << "set_property IOSTANDARD LVCMOS33__ exec touch pwned_ # [get_ports clk]";
+    QTest::newRow("Vivado: a command in a bit")
+        << "Xilinx" << "Vivado" << "bit" << "0]}]; exec touch pwned; #" << 4
+        << "set_property PACKAGE_PIN A1 [get_ports {data[0_}__ exec touch pwned_ #]}]";
+    QTest::newRow("Quartus: a line in a port Name")
+        << "Altera" << "Quartus" << "port" << "clk\r\nset_location_assignment PIN_X9 -to led" << 2
+        << "set_location_assignment PIN_P12 -to clk__set_location_assignment PIN_X9 -to led";
+    QTest::newRow("Quartus: a command in a bit")
+        << "Altera" << "Quartus" << "bit" << "0]; exec touch pwned" << 3
+        << "set_location_assignment PIN_A1 -to data[0__ exec touch pwned]";
+    QTest::newRow("ISE: a line in a pin Name")
+        << "Xilinx" << "ISE" << "pin" << "P12\" ;\nNET \"x" << 2 << "NET \"clk\" LOC = \"P12\" __NET \"x\" ;";
+}
+
+// The check lets only plain names through; should any other value reach the
+// generator, it still adds no line and no command: no line break, ";", "["
+// or "]" of a value is written, and Tcl, as Vivado reads the file, runs no
+// command of it.
+void TestVerilogConstraint::valuesAddNoCommand()
+{
+    QFETCH(QString, vendor);
+    QFETCH(QString, software);
+    QFETCH(QString, item);
+    QFETCH(QString, value);
+    QFETCH(int, at);
+    QFETCH(QString, line);
+    useTool(vendor, software);
+    std::unique_ptr<Vymodule> top(chip());
+    Verilog v;
+    const int lines = v.constraintText(top.get()).count('\n');
+    Vyport *pin = top->findPort("P12");
+    if (item == "pin")
+        pin->setPropertyValueAt(Vyport::NameRow, value);
+    else if (item == "port")
+        top->modules.first()->findPort("clk")->setPropertyValueAt(Vyport::NameRow, value);
+    else if (item == "standard")
+        pin->setPropertyValue("Datatype", value);
+    else
+        top->findWire("0")->setPropertyValueAt(Vywire::NameRow, value);
+    const QString text = v.constraintText(top.get());
+    QCOMPARE(text.count('\n'), lines);
+    QCOMPARE(text.split('\n').value(at), line);
+
+    const QString tclsh = QStandardPaths::findExecutable("tclsh");
+    if (software != "Vivado" || tclsh.isEmpty())
+        return;
+    // Vivado reads the file as Tcl; every command that could run says so instead.
+    const QString script = "proc get_ports {args} { return $args }\n"
+                           "proc set_property {args} { puts set_property }\n"
+                           "foreach run {exec source open file} { proc $run {args} \"puts {RAN $run}\" }\n"
+                           + text;
+    QProcess p;
+    p.setWorkingDirectory(project->path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(tclsh, QStringList());
+    QVERIFY(p.waitForStarted());
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(20000));
+    const QString ran = QString::fromUtf8(p.readAll());
+    QVERIFY2(!ran.contains("RAN"), qPrintable(ran));
+    QVERIFY(!QFileInfo::exists(project->path() + "/pwned"));
+}
+
 void TestVerilogConstraint::headerLines()
 {
     std::unique_ptr<Vymodule> top(chip());
@@ -327,7 +407,7 @@ void TestVerilogConstraint::nameStaysInFolder()
 {
     QFETCH(QString, name);
     std::unique_ptr<Vymodule> top(chip());
-    top->setPropertyValueAt(Vymodule::NameRow, name);
+    top->setNameAsRead(name); // as a design file from elsewhere may hold it
     QDir(project->path()).mkpath("constrain/sub");
     Verilog v;
     QSignalSpy spy(&v, &Verilog::send);

@@ -263,8 +263,8 @@ void TestVerilogFaults::drawnAsSimulated()
 
 // Two design files whose drawn blocks of one name differ compile
 // together: the later one is defined and instantiated under a name of its
-// own, after its design. A model named like a drawn block stops the
-// generation.
+// own, after its design. A model named like a drawn block keeps its name;
+// the drawn block takes one of its own.
 void TestVerilogFaults::differentModulesOfOneName()
 {
     model("inc", "", "8", "assign y = a + 1;");
@@ -284,7 +284,6 @@ void TestVerilogFaults::differentModulesOfOneName()
     QStringList messages;
     connect(&v, &Verilog::send, this, [&](const QString &m) { messages << m; });
     QVERIFY(v.generateFile("Current/top.model"));
-    const QString dir = QFileInfo(project->path()).canonicalFilePath();
     QCOMPARE(messages, (QStringList{"Generating " + project->path() + "/verilog/top.v...",
                                     "Generating " + project->path() + "/verilog/other.v...",
                                     "Generating " + project->path() + "/verilog/inc.v..."}));
@@ -298,17 +297,35 @@ void TestVerilogFaults::differentModulesOfOneName()
     const QString log = compileFolder(path("verilog"), path("top.vvp"), &code, {"-Wall"});
     QVERIFY2(code == 0 && drawingWarnings(log).isEmpty(), qPrintable(log + verilogListing(path("verilog"))));
 
-    // A model named like a drawn block of the design is the same clash.
+    // A model named like a drawn block keeps its name, whether it is met
+    // after the drawn block (u3, from the same design) or before it (the
+    // drawn block of later.model): each drawn block is qualified instead.
     model("module1", "", "8", "assign y = a;");
+    Vymodule *later = makeBlock("later");
+    makeWire(makePort(later, "b", "input", "8"), makePort(makeBlock("module1", later), "j", "input", "8"));
+    save(later, "later.model");
     messages.clear();
     Vymodule *again = makeBlock("top");
-    Vymodule *d = makeBlock("module1", again);
-    makePort(d, "i", "input", "8");
-    makeModel("u3", again, "module1", "Current/module1.model");
-    save(again, "top.model");
-    QVERIFY(!v.generateFile("Current/top.model"));
-    QVERIFY2(messages.last().startsWith("Error: block module1 in " + dir + "/module1.model defines module module1"),
-             qPrintable(messages.join('\n')));
+    makeWire(makePort(again, "a", "input", "8"), makePort(makeBlock("module1", again), "i", "input", "8"));
+    Vymodule *u3 = place("u3", again, "module1", "8");
+    makeWire(again->findPort("a"), u3->findPort("a"));
+    makeWire(u3->findPort("y"), makePort(again, "y", "output", "8"));
+    makeWire(again->findPort("a"), makePort(makeModel("u4", again, "later", "Current/later.model"), "b", "input", "8"));
+    bench(again, {"a = 9"});
+    QVERIFY(QDir(path("verilog")).removeRecursively());
+    QVERIFY(v.generateFile("Current/tb.test"));
+    for (const QString &m : qAsConst(messages))
+        QVERIFY2(!m.startsWith("Error") && !m.startsWith("Warning"), qPrintable(messages.join('\n')));
+    const QString listing = verilogListing(path("verilog"));
+    QVERIFY2(listing.contains(": module top_module1(i);") && listing.contains(": \ttop_module1 module1(")
+                     && listing.contains(": module later_module1(j);") && listing.contains(": \tlater_module1 module1(")
+                     && listing.contains(": module module1(") && listing.contains(": \tmodule1 u3("),
+             qPrintable(listing));
+    QVERIFY2(!listing.contains(": //module "), qPrintable(listing));
+    const QString built = compileFolder(path("verilog"), path("tb.vvp"), &code, {"-Wall"});
+    QVERIFY2(code == 0 && drawingWarnings(built).isEmpty(), qPrintable(built + listing));
+    const QString out = runProgram(QStandardPaths::findExecutable("vvp"), {"-n", path("tb.vvp")}, project->path(), &code);
+    QVERIFY2(code == 0 && out.contains("y=9\n"), qPrintable(out + listing));
     // A later generation starts afresh.
     messages.clear();
     QVERIFY(v.generateFile("Current/inc.model"));

@@ -112,6 +112,11 @@ void TestVerilogGenerate::messages_data()
         << QStringList{"Generating <V>/self.v...", "Error: model files refer to each other in a cycle: "
                                                  "Current/self.model -> Current/self.model, generation stopped there."};
     QTest::newRow("file that does not parse") << "Current/broken.model" << QStringList{"Generating <V>/broken.v..."};
+    QTest::newRow("drawn block holding a block")
+        << "Current/holder.model"
+        << QStringList{"Generating <V>/holder.v...",
+                       "Warning: block outer in holder holds blocks of its own, which the module generated for it "
+                       "leaves out; double-click it to make it a design of its own and draw them there."};
 }
 
 void TestVerilogGenerate::messages()

@@ -14,10 +14,12 @@
 // and Code, placed with and without their own values, drawn blocks of the
 // default name, buses of 1 to 64 bits, fan-out, top-to-child and
 // child-to-child nets drawn in random order with the canvas's own connect
-// operation. Some get a wire that joins two driven nets. Each file goes
-// through the design-rule check first: the check refuses exactly the
-// designs with such a wire, and every other one must compile with
-// iverilog -Wall and simulate to what the drawing implies.
+// operation, outputs the Code drives (reg, or wire ones it assigns) and
+// outputs that follow them. Some get a second driver on a net: a wire that
+// joins two driven nets, or a reg output following a Code-driven one. Each
+// file goes through the design-rule check first: the check refuses exactly
+// the files drawn with a second driver, and every design without one must
+// compile with iverilog -Wall and simulate to what the drawing implies.
 class TestVerilogRandom : public QObject
 {
     Q_OBJECT
@@ -190,6 +192,8 @@ public:
 
     // The first error of each file the check refused, after the file name.
     QStringList refusals;
+    // The files drawn with a second driver on a net.
+    QStringList faultyFiles;
 
 private:
     bool chance(double p) { return random.generateDouble() < p; }
@@ -344,29 +348,54 @@ private:
             m->reads.insert(name, sources.at(s).key);
             sources[s].sinks << makePort(top, name, "output", QString::number(sources.at(s).width));
         };
+        QList<int> coded; // the sources that are outputs the Code drives
         auto feed = [&](Vyport *port, const QString &reader, int width) {
-            QList<int> fit;
+            QList<int> fit, fitCoded;
             for (int s = 0; s < sources.size(); ++s) {
                 if (sources.at(s).width == width && !sources.at(s).undriven)
-                    fit << s;
+                    (coded.contains(s) ? fitCoded : fit) << s;
             }
-            const int s = !fit.isEmpty() && chance(0.7) ? fit.at(int(random.bounded(fit.size()))) : newInput(width);
+            // An output the Code drives is read often: outputs may follow
+            // it through the reader.
+            int s = !fit.isEmpty() && chance(0.7) ? fit.at(int(random.bounded(fit.size()))) : -1;
+            if (!fitCoded.isEmpty() && chance(0.6))
+                s = fitCoded.at(int(random.bounded(fitCoded.size())));
+            if (s < 0)
+                s = newInput(width);
             sources[s].sinks << port;
             m->reads.insert(reader, sources.at(s).key);
         };
 
+        // Outputs the Code drives, each from an input: a reg one always, a
+        // wire one as its Code assigns it. A second one now and then reads
+        // the first one's input, so that a wire may join the two.
         QStringList code;
-        if (chance(0.5)) {
-            const int in = newInput(between(1, 64));
+        const int codeOutputs = chance(0.5) ? between(1, 2) : 0;
+        int firstInput = -1;
+        for (int k = 0; k < codeOutputs; ++k) {
+            // Mostly of a width the children's ports often have, so that
+            // they read it.
+            const int often = chance(0.5) ? 1 : 64;
+            const int in = k > 0 && chance(0.5) ? firstInput : newInput(chance(0.8) ? often : between(1, 64));
+            if (k == 0)
+                firstInput = in;
+            const QString key = sources.at(in).key;
+            const int width = sources.at(in).width;
             const int add = between(1, 9);
             const bool reg = chance(0.5);
-            const QString name = "lo" + QString::number(code.size());
-            m->ports << PortSpec{name, true, QString::number(sources.at(in).width)};
-            m->code.insert(name, {sources.at(in).key, add});
-            Vyport *lo = makePort(top, name, "output", QString::number(sources.at(in).width), reg ? "reg" : "wire");
-            sources << Signal{name, sources.at(in).width, lo, {}, false};
-            code << (reg ? "always @(*) " : "assign ") + name + " = " + sources.at(in).key + " + " +
-                        QString::number(add) + ";";
+            const QString name = "lo" + QString::number(k);
+            m->ports << PortSpec{name, true, QString::number(width)};
+            m->code.insert(name, {key, add});
+            Vyport *lo = makePort(top, name, "output", QString::number(width), reg ? "reg" : "wire");
+            coded << sources.size();
+            sources << Signal{name, width, lo, {}, false};
+            const QString value = key + " + " + QString::number(add);
+            if (reg)
+                code << (chance(0.5) ? "always @(*) " + name + " = " + value + ";"
+                                     : "always @(*) begin\n\t" + name + " <= " + value + ";\nend");
+            else
+                code << (chance(0.5) ? "assign " + name + " = " + value + ";"
+                                     : "assign /* from " + key + " */ " + name + " = " + value + ";");
         }
 
         const int children = between(1, 3);
@@ -416,12 +445,38 @@ private:
                 newOutput(s); // straight through
             }
         }
+        // Outputs that follow one the Code drives, joined to it through a
+        // child input that reads it, as the Connect tool draws "out follows
+        // lo"; a comment in the Code may name them. Now and then a follower
+        // is declared reg, so that the Code would drive it too: a second
+        // driver on the net.
+        bool secondDriver = false;
+        for (int s : qAsConst(coded)) {
+            const QList<Vyport *> &sinks = sources.at(s).sinks;
+            if (!chance(0.8) || std::none_of(sinks.begin(), sinks.end(), [top](Vyport *p) { return p->block() != top; }))
+                continue;
+            for (int f = between(1, 2); f > 0; --f) {
+                newOutput(s);
+                Vyport *follower = sources.at(s).sinks.last();
+                if (chance(0.1)) {
+                    follower->setPropertyValue("Datatype", "reg");
+                    secondDriver = true;
+                } else if (chance(0.3)) {
+                    code << "/* " + follower->name() + " = " + sources.at(s).key + "; */";
+                }
+            }
+        }
         if (outputs == 0 && m->code.isEmpty()) {
             int last = count - 1;
             while (!sources.at(last).key.contains('.'))
                 --last;
             newOutput(last);
         }
+
+        // The Code written before the wires are drawn, or after them.
+        const bool codeFirst = chance(0.5);
+        if (codeFirst)
+            top->setPropertyValue("Code", code.join('\n'));
 
         // Each net as a tree grown from its driver in random order, the
         // wires of all nets drawn in one shuffled order and direction.
@@ -430,12 +485,20 @@ private:
             QList<Vyport *> members{s.driver};
             QList<Vyport *> sinks = s.sinks;
             std::shuffle(sinks.begin(), sinks.end(), random);
-            for (Vyport *sink : qAsConst(sinks)) {
-                // The Connect tool joins no two ports of one block.
+            for (int k = 0; k < sinks.size(); ++k) {
+                Vyport *sink = sinks.at(k);
+                // The Connect tool joins no two ports of one block: a port
+                // waits for a port of another block on its net, when one is
+                // still to come.
                 QList<Vyport *> near;
                 for (Vyport *p : qAsConst(members)) {
                     if (p->block() != sink->block())
                         near << p;
+                }
+                if (near.isEmpty() && std::any_of(sinks.begin() + k + 1, sinks.end(),
+                                                  [sink](Vyport *p) { return p->block() != sink->block(); })) {
+                    sinks.append(sinks.takeAt(k--));
+                    continue;
                 }
                 if (near.isEmpty())
                     near = members;
@@ -448,10 +511,11 @@ private:
         for (const auto &w : qAsConst(wires))
             connect(canvas, w.first, w.second);
 
-        // Now and then a wire from a child output to a top input, or to a
-        // child input of a net that a child output or a top input drives:
-        // two drivers on one net. (A net the Code drives through an output
-        // is left out: only its Code knows that it drives the output.)
+        // Now and then a wire from a child output to a top input or an
+        // output the Code drives, or to a child input of a net that one of
+        // them or a child output drives; or a wire from the second output
+        // the Code drives to a child input that reads the first: two
+        // drivers on one net.
         if (chance(0.1)) {
             QList<int> outputs;
             QList<QPair<int, Vyport *>> targets;
@@ -460,7 +524,7 @@ private:
                 const bool child = signal.driver->block() != top;
                 if (child)
                     outputs << s;
-                if (!child && !signal.key.startsWith("in"))
+                if (!child && !signal.key.startsWith("in") && !coded.contains(s))
                     continue;
                 if (!child)
                     targets << qMakePair(s, signal.driver);
@@ -472,16 +536,33 @@ private:
             const int from = outputs.isEmpty() ? -1 : outputs.at(int(random.bounded(outputs.size())));
             QList<Vyport *> ends;
             for (const auto &t : qAsConst(targets)) {
-                if (t.first != from && sources.at(t.first).width == sources.at(from).width &&
+                if (from >= 0 && t.first != from && sources.at(t.first).width == sources.at(from).width &&
                     t.second->block() != sources.at(from).driver->block())
                     ends << t.second;
             }
             if (from >= 0 && !ends.isEmpty()) {
                 connect(canvas, sources.at(from).driver, ends.at(int(random.bounded(ends.size()))));
-                m->faulty = true;
+                secondDriver = true;
+            }
+        } else if (coded.size() == 2 && chance(0.5)) {
+            const Signal &first = sources.at(coded.first());
+            const Signal &second = sources.at(coded.last());
+            QList<Vyport *> ends;
+            for (Vyport *sink : first.sinks) {
+                if (sink->block() != top && first.width == second.width)
+                    ends << sink;
+            }
+            if (!ends.isEmpty()) {
+                connect(canvas, second.driver, ends.at(int(random.bounded(ends.size()))));
+                secondDriver = true;
             }
         }
-        top->setPropertyValue("Code", code.join('\n'));
+        if (secondDriver) {
+            m->faulty = true;
+            faultyFiles << m->name + ".model";
+        }
+        if (!codeFirst)
+            top->setPropertyValue("Code", code.join('\n'));
         save(canvas, m->name + ".model");
         return m;
     }
@@ -501,8 +582,9 @@ void TestVerilogRandom::initTestCase()
              "iverilog and vvp must be installed");
 }
 
-// Seeds in rows of 50; VYREX_RANDOM_SEED and VYREX_RANDOM_DESIGNS run
-// other ones (one row).
+// Seeds in rows of 25, which CTest runs side by side (tests/CMakeLists.txt
+// names each row); VYREX_RANDOM_SEED and VYREX_RANDOM_DESIGNS run other
+// ones (one row).
 void TestVerilogRandom::randomDesigns_data()
 {
     QTest::addColumn<quint32>("first");
@@ -512,8 +594,8 @@ void TestVerilogRandom::randomDesigns_data()
         QTest::newRow("chosen seeds") << first << qEnvironmentVariableIntValue("VYREX_RANDOM_DESIGNS");
         return;
     }
-    for (quint32 first = 0; first < 200; first += 50)
-        QTest::newRow(qPrintable(QString("seeds %1 to %2").arg(first).arg(first + 49))) << first << 50;
+    for (quint32 first = 0; first < 200; first += 25)
+        QTest::newRow(qPrintable(QString("seeds %1 to %2").arg(first).arg(first + 24))) << first << 25;
 }
 
 void TestVerilogRandom::randomDesigns()
@@ -521,6 +603,7 @@ void TestVerilogRandom::randomDesigns()
     QFETCH(quint32, first);
     QFETCH(int, designs);
     int refused = 0, compiled = 0, simulated = 0;
+    int refusedCount = 0, faultyCount = 0; // files
     QMap<QString, int> reasons;
     QString firstFailure;
     for (int n = 0; n < designs; ++n) {
@@ -535,19 +618,29 @@ void TestVerilogRandom::randomDesigns()
         DesignMaker maker(seed, project.path());
         bool faulty = false;
         QVERIFY(maker.make(&stimulus, &expected, &faulty));
+        // The check refuses exactly the files drawn with a second driver,
+        // for their drivers.
+        QStringList refusedFiles;
+        for (const QString &why : qAsConst(maker.refusals)) {
+            refusedFiles << why.section(": ", 0, 0);
+            reasons[why.section(": ", 1).replace(QRegularExpression("\"[^\"]*\""), "\"...\"")] += 1;
+        }
+        QStringList drawnFaulty = maker.faultyFiles;
+        refusedFiles.sort();
+        drawnFaulty.sort();
+        refusedCount += refusedFiles.size();
+        faultyCount += drawnFaulty.size();
+        const bool drivers = std::all_of(maker.refusals.begin(), maker.refusals.end(), [](const QString &why) {
+            return why.contains(" drive one net, which can have only one driver.")
+                   || why.contains("\" drives it: only the Code can drive it.");
+        });
+        if (firstFailure.isEmpty() && (refusedFiles != drawnFaulty || !drivers))
+            firstFailure = QString("seed %1: drawn with a second driver: %2; refused: %3")
+                               .arg(seed)
+                               .arg(drawnFaulty.isEmpty() ? QString("none") : drawnFaulty.join(", "),
+                                    maker.refusals.isEmpty() ? QString("none") : maker.refusals.join(" | "));
         if (!maker.refusals.isEmpty() || faulty) {
             ++refused;
-            for (const QString &why : qAsConst(maker.refusals))
-                reasons[why.section(": ", 1).replace(QRegularExpression("\"[^\"]*\""), "\"...\"")] += 1;
-            const bool drivers = !maker.refusals.isEmpty() &&
-                                 std::all_of(maker.refusals.begin(), maker.refusals.end(), [](const QString &why) {
-                                     return why.contains(" drive one net, which can have only one driver.");
-                                 });
-            if (firstFailure.isEmpty() && (!faulty || !drivers))
-                firstFailure = QString("seed %1: %2, refused for: %3")
-                                   .arg(seed)
-                                   .arg(faulty ? "two drivers drawn" : "drawn sound")
-                                   .arg(maker.refusals.join(" | "));
             continue;
         }
 
@@ -585,7 +678,8 @@ void TestVerilogRandom::randomDesigns()
         why << QString("%1 x %2").arg(it.value()).arg(it.key());
     const int passed = designs - refused;
     qInfo().noquote() << QString("%1 random designs: %2 refused by the check (%3%; %4), %5 of the %6 that pass "
-                                 "compile (%7%), %8 of those simulate as drawn")
+                                 "compile (%7%), %8 of those simulate as drawn; %9 files refused, %10 drawn with a "
+                                 "second driver")
                              .arg(designs)
                              .arg(refused)
                              .arg(designs ? 100.0 * refused / designs : 0, 0, 'f', 1)
@@ -593,8 +687,11 @@ void TestVerilogRandom::randomDesigns()
                              .arg(compiled)
                              .arg(passed)
                              .arg(passed ? 100.0 * compiled / passed : 0, 0, 'f', 1)
-                             .arg(simulated);
+                             .arg(simulated)
+                             .arg(refusedCount)
+                             .arg(faultyCount);
     QVERIFY2(firstFailure.isEmpty() && compiled == passed && simulated == passed, qPrintable(firstFailure));
+    QCOMPARE(refusedCount, faultyCount);
 }
 
 QTEST_MAIN(TestVerilogRandom)

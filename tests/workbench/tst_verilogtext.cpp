@@ -285,7 +285,8 @@ void TestVerilogText::nestedParameters()
     QString expected = "module blk();\n";
     for (const QString &l : lines)
         expected += "\tparameter " + l + ";\n";
-    expected += "\n\nendmodule    //module\n\n";
+    // A new block's Code is three line breaks.
+    expected += "\n\n\t//----Code starts here: integrated by Vyrex-----\n\t\n\t\n\t\n\t\nendmodule    //module\n\n";
     QCOMPARE(section([&](QTextStream &out) { v.nestedModule(blk, out); }), expected);
 }
 
@@ -319,13 +320,14 @@ void TestVerilogText::instanceParameters()
 
 void TestVerilogText::nestedModule()
 {
-    // A drawn block is defined in front of the top module and instantiated
-    // under its own Name; a second block of the same module name is not
-    // defined twice.
+    // A drawn block is defined in front of the top module, with its Code,
+    // and instantiated under its own Name; a second block of the same module
+    // name is not defined twice.
     std::unique_ptr<Vymodule> top(makeBlock("top"));
     Vyport *a = makePort(top.get(), "a", "input");
     Vyport *y = makePort(top.get(), "y", "output", "4");
     Vymodule *m1 = makeBlock("module1", top.get());
+    m1->setPropertyValue("Code", "assign o = {4{i}};\n// second line");
     Vyport *i = makePort(m1, "i", "input");
     Vyport *o = makePort(m1, "o", "output", "4", "");
     makeWire(a, i);
@@ -344,6 +346,9 @@ void TestVerilogText::nestedModule()
                             "\twire i;\n"
                             "\twire [3:0] o;\n"
                             "\n"
+                            "\t//----Code starts here: integrated by Vyrex-----\n"
+                            "\tassign o = {4{i}};\n"
+                            "\t// second line\n"
                             "endmodule    //module\n"
                             "\n";
     QVERIFY2(text.startsWith(module1 + "module cell(p);\n"), qPrintable(text));
@@ -544,6 +549,7 @@ void TestVerilogText::headerLinesInvariant()
     if (design == "nested" || design == "everything") {
         Vymodule *d1 = makeBlock("d1", top.get());
         d1->setPropertyValue("Parameters", "P=1; Q=2");
+        d1->setPropertyValue("Code", "// d1 code\n\n// more of it");
         makeWire(a, makePort(d1, "i", "input", "8"));
         makeBlock("d2", top.get(), "module", "cell");
     }

@@ -1,0 +1,23 @@
+#ifndef CODEASSIGNMENTS_H
+#define CODEASSIGNMENTS_H
+
+#include <QSet>
+#include <QString>
+
+// The names a block's Code assigns: "assign y =", or "y =" / "y <=" (a
+// select after the name allowed) where a statement begins. Comments,
+// strings and directive lines are skipped. The reading is tolerant: what it
+// cannot make out (a concatenation, a macro, an instance in the Code)
+// counts as assigning nothing.
+class CodeAssignments
+{
+public:
+    explicit CodeAssignments(const QString &code);
+
+    bool assigns(const QString &name) const { return targets.contains(name); }
+
+private:
+    QSet<QString> targets;
+};
+
+#endif
