@@ -24,3 +24,7 @@ target_include_directories(nesting PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 if(TARGET manyports)
     target_link_libraries(manyports PRIVATE vyapp vyicons)
 endif()
+# The width benchmark reaches the generator.
+if(TARGET widths)
+    target_link_libraries(widths PRIVATE vyworkbench)
+endif()
