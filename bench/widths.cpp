@@ -151,7 +151,7 @@ int main(int argc, char **argv)
          }},
         {"model-self3", [&] { return placedModelText(dir.path(), QStringLiteral("W=W+W+W"), QStringLiteral("W")); }},
         {"model-self2", [&] { return placedModelText(dir.path(), QStringLiteral("W=W+W"), QStringLiteral("W")); }},
-        {"model-chain17", [&] { return placedModelText(dir.path(), chain(16), QStringLiteral("P16+8")); }},
+        {"model-chain17", [&] { return placedModelText(dir.path(), chain(16), QStringLiteral("P16+7:0")); }},
     };
 
     bool any = false;

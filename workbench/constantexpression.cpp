@@ -62,16 +62,13 @@ int digitValue(QChar c, int base)
     return d < base ? d : -1;
 }
 
-// base ** exponent in logarithmic steps, as Verilog defines it for whole
-// numbers; false where it has no value or leaves the range.
+// base ** exponent in logarithmic steps; false where it leaves the range.
+// A negative exponent has no value: iverilog answers it one way for a
+// literal base and another (or not at all) for other bases.
 bool power(qint64 base, qint64 exponent, qint64 *result)
 {
-    if (exponent < 0) {
-        if (base == 0)
-            return false;
-        *result = base == 1 ? 1 : base == -1 ? ((exponent & 1) ? -1 : 1) : 0;
-        return true;
-    }
+    if (exponent < 0)
+        return false;
     if (base == 0 || base == 1) {
         *result = exponent == 0 ? 1 : base;
         return true;
@@ -127,6 +124,8 @@ bool ConstantExpression::value(const QString &text, Value *result)
 bool ConstantExpression::evaluate(const QString &text, Value *result)
 {
     Parse p{text, 0, {}};
+    // A node takes at least a character: the nodes never move.
+    p.nodes.reserve(size_t(text.size()) + 1);
     const int root = expression(p);
     if (root < 0)
         return false;
@@ -297,9 +296,13 @@ int ConstantExpression::primary(Parse &p)
     const int start = p.at;
     while (p.at < t.size() && inName(t.at(p.at)))
         ++p.at;
-    Node node;
-    if (!parameter(t.mid(start, p.at - start), &node.leaf))
+    Value v;
+    if (!parameter(t.mid(start, p.at - start), &v))
         return -1;
+    Node node;
+    node.number = v.number;
+    node.width = v.width;
+    node.isSigned = v.isSigned;
     return add(p, node);
 }
 
@@ -337,7 +340,8 @@ int ConstantExpression::number(Parse &p)
             if (v > Largest)
                 return -1;
             Node node;
-            node.leaf = Value{v, 32, true};
+            node.number = v;
+            node.decimal = true;
             return add(p, node);
         }
         if (v < 1 || v > WidestLiteral)
@@ -389,7 +393,9 @@ int ConstantExpression::number(Parse &p)
     if (!inRange(v))
         return -1;
     Node node;
-    node.leaf = Value{v, int(size), isSigned};
+    node.number = v;
+    node.width = int(size);
+    node.isSigned = isSigned;
     return add(p, node);
 }
 
@@ -403,8 +409,6 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
     for (Node &n : nodes) {
         switch (n.op) {
         case Op::Leaf:
-            n.width = n.leaf.width;
-            n.isSigned = n.leaf.isSigned;
             break;
         case Op::Add:
         case Op::Subtract:
@@ -455,15 +459,13 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
             inherits(n.b);
         }
     }
-    std::vector<qint64> v(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const Node &n = nodes[i];
-        const qint64 a = n.a >= 0 ? v[n.a] : 0;
-        const qint64 b = n.b >= 0 ? v[n.b] : 0;
+    for (Node &n : nodes) {
+        const qint64 a = n.a >= 0 ? nodes[n.a].number : 0;
+        const qint64 b = n.b >= 0 ? nodes[n.b].number : 0;
         qint64 r = 0;
         switch (n.op) {
         case Op::Leaf:
-            r = n.leaf.number;
+            r = n.number;
             break;
         case Op::Negate:
             r = -a;
@@ -484,7 +486,9 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
             r = n.op == Op::Divide ? a / b : a % b;
             break;
         case Op::Power:
-            if (!power(a, b, &r))
+            // iverilog gives x ** 0 no bits, and the expression around it
+            // too few, unless x is a plain number.
+            if ((b == 0 && !nodes[n.a].decimal) || !power(a, b, &r))
                 return false;
             break;
         case Op::ShiftLeft:
@@ -513,8 +517,8 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
         }
         if (!fits(r, n.contextWidth, n.contextSigned))
             return false;
-        v[i] = r;
+        n.number = r;
     }
-    *result = Value{v.back(), nodes.back().width, nodes.back().isSigned};
+    *result = Value{nodes.back().number, nodes.back().width, nodes.back().isSigned};
     return true;
 }

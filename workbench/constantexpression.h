@@ -46,16 +46,19 @@ public:
 
 private:
     enum class Op : quint8 { Leaf, Negate, Add, Subtract, Multiply, Divide, Remainder, Power, ShiftLeft, ShiftRight, Clog2 };
+    // A leaf holds its number from the start, any other node once it is
+    // computed. Kept small: a long text makes as many nodes.
     struct Node {
-        Op op = Op::Leaf;
+        qint64 number = 0;
         int a = -1;
         int b = -1;
-        Value leaf;
         // The type the node has by itself, then the one its context gives it.
         int width = 32;
-        bool isSigned = true;
         int contextWidth = 32;
+        Op op = Op::Leaf;
+        bool isSigned = true;
         bool contextSigned = true;
+        bool decimal = false; // an unsized decimal number
     };
     struct Parse {
         const QString &text;
