@@ -95,8 +95,11 @@ QString placedModelText(const QString &folder, const QString &defaults, const QS
     const QString text = verilog.moduleText(&top);
     // The net's declaration is what the case is about.
     for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1String(" n;")))
-            return line.trimmed() + QStringLiteral(" (") + QString::number(line.size()) + QStringLiteral(" chars)");
+        if (line.endsWith(QLatin1String(" n;"))) {
+            const QString shown = line.trimmed();
+            return (shown.size() > 22 ? shown.left(19) + QStringLiteral("...") : shown) + QStringLiteral(" (")
+                   + QString::number(line.size()) + QStringLiteral(" chars)");
+        }
     }
     return QStringLiteral("(no declaration of n, ") + QString::number(text.size()) + QStringLiteral(" chars)");
 }

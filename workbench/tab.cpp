@@ -908,10 +908,13 @@ void Tab::createTest()
         QString unresolved;
         widths << Verilog::numericDatasize(datasize, parameters, &unresolved);
         if (!unresolved.isEmpty()) {
-            auto shown = [](const QString &text) { return text.size() > 80 ? text.left(77) + QStringLiteral("...") : text; };
+            auto shown = [](const QString &text) {
+                return text.size() > 80 ? text.left(77) + QStringLiteral("...") : text;
+            };
             message(tr("the width ") + shown(datasize) + tr(" of port ") + shown(from->name())
-                        + tr(" can not be worked out from the Parameters of ") + shown(source->name()) + tr(" (stopped at ")
-                        + shown(unresolved) + tr("), so no test bench was made; please give it in numbers."),
+                        + tr(" can not be worked out from the Parameters of ") + shown(source->name())
+                        + tr(" (stopped at ") + shown(unresolved)
+                        + tr("), so no test bench was made; please give it in numbers."),
                     -2);
             return;
         }

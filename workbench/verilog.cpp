@@ -197,10 +197,10 @@ bool childScope(const QString &text, ChildParameters &scope, QString *result, in
     QRegularExpressionMatchIterator it = namePattern().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        const QString word = m.captured();
-        QString value;
         if (afterBase(text, m.capturedStart()))
             continue;
+        const QString word = m.captured();
+        QString value;
         if (scope.instance.contains(word))
             value = QLatin1Char('(') + scope.instance.value(word) + QLatin1Char(')');
         else if (!scope.defaults.contains(word))
