@@ -1,10 +1,11 @@
-# libFuzzer target for VcdFile::load, built only with clang:
+# libFuzzer targets for VcdFile::load and the width evaluator, built only
+# with clang:
 #   cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 #         -DVYREX_BENCH=ON -DVYREX_FUZZ=ON -DVYREX_SANITIZE=ON -DVYREX_TESTS=OFF
-option(VYREX_FUZZ "Build the libFuzzer target for the VCD reader (clang only)" OFF)
+option(VYREX_FUZZ "Build the libFuzzer targets for the VCD reader and the width evaluator (clang only)" OFF)
 if(VYREX_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(WARNING "VYREX_FUZZ needs clang; the fuzz target is not built")
+        message(WARNING "VYREX_FUZZ needs clang; the fuzz targets are not built")
     else()
         # Coverage feedback from the reader and the signal tree.
         target_compile_options(vywave PRIVATE -fsanitize=fuzzer-no-link)
@@ -13,6 +14,13 @@ if(VYREX_FUZZ)
         target_compile_options(fuzz_vcdfile PRIVATE -fsanitize=fuzzer)
         target_link_options(fuzz_vcdfile PRIVATE -fsanitize=fuzzer)
         target_link_libraries(fuzz_vcdfile PRIVATE vywave vymodel Qt5::Core)
+        # The width evaluator, and Create Test's use of it, with coverage
+        # from the workbench library.
+        target_compile_options(vyworkbench PRIVATE -fsanitize=fuzzer-no-link)
+        add_executable(fuzz_constantexpression ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_constantexpression.cpp)
+        target_compile_options(fuzz_constantexpression PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz_constantexpression PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(fuzz_constantexpression PRIVATE vyworkbench)
     endif()
 endif()
 
@@ -26,3 +34,7 @@ if(TARGET manyports)
 endif()
 # Deleting a wired block goes through the canvas scene.
 target_link_libraries(deleteblock PRIVATE vyworkbench)
+# The width benchmark reaches the generator.
+if(TARGET widths)
+    target_link_libraries(widths PRIVATE vyworkbench)
+endif()

@@ -1,161 +1,524 @@
 #include "constantexpression.h"
 
 namespace {
-// Every value stays within this, so that no step can overflow.
-const qint64 Limit = qint64(1) << 31;
+
+// Every value stays within 32-bit signed numbers: iverilog widens unsized
+// expressions past that where plain Verilog would wrap, so beyond it the
+// two disagree. No step can overflow a qint64 within it.
+const qint64 Smallest = -(qint64(1) << 31);
+const qint64 Largest = (qint64(1) << 31) - 1;
+// Sized literals wider than this give no value.
+const int WidestLiteral = 1 << 16;
+
+bool inRange(qint64 v)
+{
+    return v >= Smallest && v <= Largest;
 }
 
-ConstantExpression::ConstantExpression(const QString &text, const QMap<QString, QString> &names, int depth)
-    : text(text), names(names), depth(depth)
+// True when v is what width bits of that signedness hold: the Verilog
+// operation then lost nothing and read no bit another way.
+bool fits(qint64 v, int width, bool isSigned)
 {
-}
-
-bool ConstantExpression::value(qint64 *result)
-{
-    at = 0;
-    ok = true;
-    *result = shift();
-    skip();
-    return ok && at == text.size();
-}
-
-void ConstantExpression::skip()
-{
-    while (at < text.size() && text.at(at).isSpace())
-        ++at;
-}
-
-bool ConstantExpression::take(const char *token)
-{
-    skip();
-    const QString t = QLatin1String(token);
-    if (!text.midRef(at).startsWith(t))
+    if (!inRange(v))
         return false;
-    at += t.size();
+    if (isSigned)
+        return width > 32 || (v >= -(qint64(1) << (width - 1)) && v < (qint64(1) << (width - 1)));
+    return v >= 0 && (width >= 32 || v < (qint64(1) << width));
+}
+
+bool isSpace(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
+}
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+bool startsName(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
+}
+
+bool inName(QChar c)
+{
+    return startsName(c) || isDigit(c) || c.unicode() == '$';
+}
+
+// The value of a digit in a base, or -1.
+int digitValue(QChar c, int base)
+{
+    const ushort u = c.unicode();
+    int d = -1;
+    if (u >= '0' && u <= '9')
+        d = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        d = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        d = u - 'A' + 10;
+    return d < base ? d : -1;
+}
+
+// base ** exponent in logarithmic steps; false where it leaves the range.
+// A negative exponent has no value: iverilog answers it one way for a
+// literal base and another (or not at all) for other bases.
+bool power(qint64 base, qint64 exponent, qint64 *result)
+{
+    if (exponent < 0)
+        return false;
+    if (base == 0 || base == 1) {
+        *result = exponent == 0 ? 1 : base;
+        return true;
+    }
+    if (base == -1) {
+        *result = (exponent & 1) ? -1 : 1;
+        return true;
+    }
+    // From here every factor is at least 2 in magnitude, so a value that
+    // has left the range never comes back.
+    qint64 r = 1;
+    for (;;) {
+        if (exponent & 1) {
+            r *= base;
+            if (!inRange(r))
+                return false;
+        }
+        exponent >>= 1;
+        if (!exponent)
+            break;
+        base *= base;
+        if (base > -Smallest)
+            return false;
+    }
+    *result = r;
     return true;
 }
 
-qint64 ConstantExpression::checked(qint64 v)
+} // namespace
+
+ConstantExpression::ConstantExpression(const QMap<QString, QString> &names)
+    : names(names)
 {
-    if (v > Limit || v < -Limit) {
-        ok = false;
-        return 0;
-    }
-    return v;
 }
 
-qint64 ConstantExpression::shift()
+bool ConstantExpression::value(const QString &text, qint64 *result)
 {
-    qint64 v = additive();
-    for (;;) {
-        const bool left = take("<<");
-        if (!left && !take(">>"))
-            return v;
-        const qint64 by = additive();
-        if (v < 0 || by < 0 || by > 31) {
-            ok = false;
-            v = 0;
-        } else {
-            v = checked(left ? v << by : v >> by);
+    Value v;
+    if (!value(text, &v))
+        return false;
+    *result = v.number;
+    return true;
+}
+
+bool ConstantExpression::value(const QString &text, Value *result)
+{
+    missingName.clear();
+    tooDeep = false;
+    depth = 0;
+    return evaluate(text, result);
+}
+
+bool ConstantExpression::evaluate(const QString &text, Value *result)
+{
+    Parse p{text, 0, {}};
+    // A node takes at least a character: the nodes never move.
+    p.nodes.reserve(size_t(text.size()) + 1);
+    const int root = expression(p);
+    if (root < 0)
+        return false;
+    while (p.at < text.size() && isSpace(text.at(p.at)))
+        ++p.at;
+    // Every node comes after its operands, so the root is the last one.
+    return p.at == text.size() && root + 1 == int(p.nodes.size()) && compute(p.nodes, result);
+}
+
+bool ConstantExpression::parameter(const QString &name, Value *result)
+{
+    const auto found = worked.constFind(name);
+    if (found != worked.constEnd() || !names.contains(name)) {
+        // Busy: it depends on itself. Failed: it had no value before.
+        if (found != worked.constEnd() && found->state == State::Done) {
+            *result = found->value;
+            return true;
         }
+        if (missingName.isEmpty())
+            missingName = name;
+        return false;
     }
+    worked.insert(name, Worked());
+    Value v;
+    const bool ok = evaluate(names.value(name), &v);
+    if (ok)
+        worked[name] = Worked{State::Done, v};
+    else if (tooDeep)
+        worked.remove(name); // too deep only where this text named it
+    else
+        worked[name].state = State::Failed;
+    if (!ok && missingName.isEmpty())
+        missingName = name;
+    *result = v;
+    return ok;
 }
 
-qint64 ConstantExpression::additive()
+int ConstantExpression::add(Parse &p, Node node)
 {
-    qint64 v = product();
-    for (;;) {
-        if (take("+"))
-            v = checked(v + product());
-        else if (take("-"))
-            v = checked(v - product());
-        else
-            return v;
-    }
+    p.nodes.push_back(node);
+    return int(p.nodes.size()) - 1;
 }
 
-qint64 ConstantExpression::product()
+int ConstantExpression::expression(Parse &p)
 {
-    qint64 v = power();
-    for (;;) {
-        if (take("*")) {
-            v = checked(v * power());
-            continue;
+    if (depth >= NestingLimit) {
+        tooDeep = true;
+        return -1;
+    }
+    ++depth;
+    const int node = binary(p, 0);
+    --depth;
+    return node;
+}
+
+// Levels from the loosest: << >>, + -, * / %, **.
+int ConstantExpression::binary(Parse &p, int level)
+{
+    if (level > 3)
+        return unary(p);
+    int left = binary(p, level + 1);
+    const QString &t = p.text;
+    while (left >= 0) {
+        while (p.at < t.size() && isSpace(t.at(p.at)))
+            ++p.at;
+        const QStringRef rest = t.midRef(p.at);
+        Op op = Op::Leaf;
+        int length = 1;
+        if (level == 0 && rest.startsWith(QLatin1String("<<")) && !rest.startsWith(QLatin1String("<<<")))
+            op = Op::ShiftLeft;
+        else if (level == 0 && rest.startsWith(QLatin1String(">>")) && !rest.startsWith(QLatin1String(">>>")))
+            op = Op::ShiftRight;
+        else if (level == 1 && rest.startsWith(QLatin1Char('+')))
+            op = Op::Add;
+        else if (level == 1 && rest.startsWith(QLatin1Char('-')))
+            op = Op::Subtract;
+        else if (level == 2 && rest.startsWith(QLatin1Char('*')) && !rest.startsWith(QLatin1String("**")))
+            op = Op::Multiply;
+        else if (level == 2 && rest.startsWith(QLatin1Char('/')))
+            op = Op::Divide;
+        else if (level == 2 && rest.startsWith(QLatin1Char('%')))
+            op = Op::Remainder;
+        else if (level == 3 && rest.startsWith(QLatin1String("**")))
+            op = Op::Power;
+        if (op == Op::Leaf)
+            return left;
+        // iverilog reads "++" and "--" as one operator of their own.
+        if (rest.startsWith(QLatin1String("++")) || rest.startsWith(QLatin1String("--")))
+            return -1;
+        if (op == Op::ShiftLeft || op == Op::ShiftRight || op == Op::Power)
+            length = 2;
+        p.at += length;
+        const int right = binary(p, level + 1);
+        if (right < 0)
+            return -1;
+        Node node;
+        node.op = op;
+        node.a = left;
+        node.b = right;
+        left = add(p, node);
+    }
+    return left;
+}
+
+// A sign applies to a primary only: "- -3" is no Verilog.
+int ConstantExpression::unary(Parse &p)
+{
+    const QString &t = p.text;
+    while (p.at < t.size() && isSpace(t.at(p.at)))
+        ++p.at;
+    if (p.at < t.size() && (t.at(p.at) == QLatin1Char('-') || t.at(p.at) == QLatin1Char('+'))) {
+        const bool negate = t.at(p.at) == QLatin1Char('-');
+        ++p.at;
+        const int operand = primary(p);
+        if (operand < 0 || !negate)
+            return operand;
+        Node node;
+        node.op = Op::Negate;
+        node.a = operand;
+        return add(p, node);
+    }
+    return primary(p);
+}
+
+int ConstantExpression::primary(Parse &p)
+{
+    const QString &t = p.text;
+    while (p.at < t.size() && isSpace(t.at(p.at)))
+        ++p.at;
+    if (p.at >= t.size())
+        return -1;
+    const QChar c = t.at(p.at);
+    auto closing = [&p, &t]() {
+        while (p.at < t.size() && isSpace(t.at(p.at)))
+            ++p.at;
+        if (p.at >= t.size() || t.at(p.at) != QLatin1Char(')'))
+            return false;
+        ++p.at;
+        return true;
+    };
+    if (c == QLatin1Char('(')) {
+        ++p.at;
+        const int inner = expression(p);
+        return inner >= 0 && closing() ? inner : -1;
+    }
+    if (c == QLatin1Char('$')) {
+        const QLatin1String clog2("$clog2");
+        if (!t.midRef(p.at).startsWith(clog2) || (p.at + clog2.size() < t.size() && inName(t.at(p.at + clog2.size()))))
+            return -1;
+        p.at += clog2.size();
+        while (p.at < t.size() && isSpace(t.at(p.at)))
+            ++p.at;
+        if (p.at >= t.size() || t.at(p.at) != QLatin1Char('('))
+            return -1;
+        ++p.at;
+        const int argument = expression(p);
+        if (argument < 0 || !closing())
+            return -1;
+        Node node;
+        node.op = Op::Clog2;
+        node.a = argument;
+        return add(p, node);
+    }
+    if (isDigit(c) || c == QLatin1Char('\''))
+        return number(p);
+    if (!startsName(c))
+        return -1;
+    const int start = p.at;
+    while (p.at < t.size() && inName(t.at(p.at)))
+        ++p.at;
+    Value v;
+    if (!parameter(t.mid(start, p.at - start), &v))
+        return -1;
+    Node node;
+    node.number = v.number;
+    node.width = v.width;
+    node.isSigned = v.isSigned;
+    return add(p, node);
+}
+
+// 12, 1_000, 8'd8, 8 'h FF, 'hFF, 4'sb1010: digits may hold "_" after the
+// first one; x, z and ? digits and values beyond their size have no value.
+int ConstantExpression::number(Parse &p)
+{
+    const QString &t = p.text;
+    auto digits = [&p, &t](int base, qint64 *v) {
+        if (p.at >= t.size() || digitValue(t.at(p.at), base) < 0)
+            return false;
+        *v = 0;
+        for (; p.at < t.size(); ++p.at) {
+            if (t.at(p.at) == QLatin1Char('_'))
+                continue;
+            const int d = digitValue(t.at(p.at), base);
+            if (d < 0)
+                break;
+            if (*v > (qint64(1) << 56))
+                return false;
+            *v = *v * base + d;
         }
-        const bool divide = take("/");
-        if (!divide && !take("%"))
-            return v;
-        const qint64 d = power();
-        if (d == 0) {
-            ok = false;
-            return 0;
-        }
-        v = divide ? v / d : v % d;
-    }
-}
-
-qint64 ConstantExpression::power()
-{
-    const qint64 base = unary();
-    if (!take("**"))
-        return base;
-    const qint64 exponent = power();
-    if (exponent < 0) {
-        ok = false;
-        return 0;
-    }
-    qint64 v = 1;
-    for (qint64 i = 0; i < exponent && ok; ++i)
-        v = checked(v * base);
-    return v;
-}
-
-qint64 ConstantExpression::unary()
-{
-    if (take("-"))
-        return -unary();
-    if (take("+"))
-        return unary();
-    return primary();
-}
-
-qint64 ConstantExpression::primary()
-{
-    if (take("(")) {
-        const qint64 v = shift();
-        if (!take(")"))
-            ok = false;
-        return v;
-    }
-    if (take("$clog2")) {
-        if (!take("("))
-            ok = false;
-        const qint64 n = shift();
-        if (!take(")"))
-            ok = false;
-        qint64 bits = 0;
-        while ((qint64(1) << bits) < n && bits < 32)
-            ++bits;
-        return bits;
-    }
-    skip();
-    const int start = at;
-    while (at < text.size() && (text.at(at).isLetterOrNumber() || text.at(at) == QLatin1Char('_')))
-        ++at;
-    const QString word = text.mid(start, at - start);
-    if (word.isEmpty()) {
-        ok = false;
-        return 0;
-    }
-    if (word.at(0).isDigit()) {
-        bool number = false;
-        const qint64 v = word.toLongLong(&number);
-        ok = ok && number;
-        return checked(v);
-    }
-    // A parameter may be given by others; a cycle gives no value.
+        // "4'b102" or "8a": a name or digit straight after is no number.
+        return p.at >= t.size() || !inName(t.at(p.at));
+    };
+    qint64 size = -1;
     qint64 v = 0;
-    if (!names.contains(word) || depth > 16 || !ConstantExpression(names.value(word), names, depth + 1).value(&v))
-        ok = false;
-    return checked(v);
+    if (t.at(p.at) != QLatin1Char('\'')) {
+        if (!digits(10, &v))
+            return -1;
+        int next = p.at;
+        while (next < t.size() && isSpace(t.at(next)))
+            ++next;
+        if (next >= t.size() || t.at(next) != QLatin1Char('\'')) {
+            if (v > Largest)
+                return -1;
+            Node node;
+            node.number = v;
+            node.decimal = true;
+            return add(p, node);
+        }
+        if (v < 1 || v > WidestLiteral)
+            return -1;
+        size = v;
+        p.at = next;
+    }
+    ++p.at; // the quote
+    bool isSigned = false;
+    if (p.at < t.size() && (t.at(p.at) == QLatin1Char('s') || t.at(p.at) == QLatin1Char('S'))) {
+        isSigned = true;
+        ++p.at;
+    }
+    if (p.at >= t.size())
+        return -1;
+    int base = 0;
+    switch (t.at(p.at).toLower().unicode()) {
+    case 'b':
+        base = 2;
+        break;
+    case 'o':
+        base = 8;
+        break;
+    case 'd':
+        base = 10;
+        break;
+    case 'h':
+        base = 16;
+        break;
+    default:
+        return -1;
+    }
+    ++p.at;
+    while (p.at < t.size() && isSpace(t.at(p.at)))
+        ++p.at;
+    if (!digits(base, &v))
+        return -1;
+    if (size < 0) {
+        // Unsized: 32 bits, but iverilog widens 'sd values that fill them.
+        if (v > Largest)
+            return -1;
+        size = 32;
+    } else if (size < 62) {
+        if (v >= (qint64(1) << size))
+            return -1;
+        if (isSigned && v >= (qint64(1) << (size - 1)))
+            v -= qint64(1) << size;
+    }
+    if (!inRange(v))
+        return -1;
+    Node node;
+    node.number = v;
+    node.width = int(size);
+    node.isSigned = isSigned;
+    return add(p, node);
+}
+
+// The nodes come children first. Their types go up, the contexts come down
+// from the root, the values go up again: no recursion, however long the
+// text.
+bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
+{
+    if (nodes.empty())
+        return false;
+    for (Node &n : nodes) {
+        switch (n.op) {
+        case Op::Leaf:
+            break;
+        case Op::Add:
+        case Op::Subtract:
+        case Op::Multiply:
+        case Op::Divide:
+        case Op::Remainder:
+            n.width = qMax(nodes[n.a].width, nodes[n.b].width);
+            n.isSigned = nodes[n.a].isSigned && nodes[n.b].isSigned;
+            break;
+        case Op::Clog2:
+            n.width = 32;
+            n.isSigned = true;
+            break;
+        default: // a sign, a power or a shift: the left operand's type
+            n.width = nodes[n.a].width;
+            n.isSigned = nodes[n.a].isSigned;
+        }
+    }
+    nodes.back().contextWidth = nodes.back().width;
+    nodes.back().contextSigned = nodes.back().isSigned;
+    for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+        const Node &n = nodes[i];
+        auto inherits = [&nodes, &n](int child) {
+            nodes[child].contextWidth = n.contextWidth;
+            nodes[child].contextSigned = n.contextSigned;
+        };
+        auto ownType = [&nodes](int child) {
+            nodes[child].contextWidth = nodes[child].width;
+            nodes[child].contextSigned = nodes[child].isSigned;
+        };
+        switch (n.op) {
+        case Op::Leaf:
+            break;
+        case Op::Negate:
+            inherits(n.a);
+            break;
+        case Op::Power:
+        case Op::ShiftLeft:
+        case Op::ShiftRight:
+            inherits(n.a);
+            ownType(n.b);
+            break;
+        case Op::Clog2:
+            ownType(n.a);
+            break;
+        default:
+            inherits(n.a);
+            inherits(n.b);
+        }
+    }
+    for (Node &n : nodes) {
+        const qint64 a = n.a >= 0 ? nodes[n.a].number : 0;
+        const qint64 b = n.b >= 0 ? nodes[n.b].number : 0;
+        qint64 r = 0;
+        switch (n.op) {
+        case Op::Leaf:
+            r = n.number;
+            break;
+        case Op::Negate:
+            r = -a;
+            break;
+        case Op::Add:
+            r = a + b;
+            break;
+        case Op::Subtract:
+            r = a - b;
+            break;
+        case Op::Multiply:
+            r = a * b;
+            break;
+        case Op::Divide:
+        case Op::Remainder:
+            if (b == 0)
+                return false;
+            r = n.op == Op::Divide ? a / b : a % b;
+            break;
+        case Op::Power:
+            // iverilog gives x ** 0 no bits, and the expression around it
+            // too few, unless x is a plain number.
+            if ((b == 0 && !nodes[n.a].decimal) || !power(a, b, &r))
+                return false;
+            break;
+        case Op::ShiftLeft:
+            // A negative amount counts as a huge unsigned one.
+            if (b < 0 || (a != 0 && b > 31))
+                return false;
+            r = a * (qint64(1) << (a ? b : 0));
+            break;
+        case Op::ShiftRight:
+            // A logical shift: a negative number's bits depend on the width.
+            if (a < 0 || b < 0)
+                return false;
+            r = b > 62 ? 0 : a >> b;
+            break;
+        case Op::Clog2:
+            // iverilog reads a negative argument as an integer's bits.
+            if (a < 0) {
+                if (nodes[n.a].width > 32)
+                    return false;
+                r = 32;
+            } else {
+                while ((qint64(1) << r) < a)
+                    ++r;
+            }
+            break;
+        }
+        if (!fits(r, n.contextWidth, n.contextSigned))
+            return false;
+        n.number = r;
+    }
+    *result = Value{nodes.back().number, nodes.back().width, nodes.back().isSigned};
+    return true;
 }

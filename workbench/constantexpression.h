@@ -1,38 +1,91 @@
 #ifndef CONSTANTEXPRESSION_H
 #define CONSTANTEXPRESSION_H
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 
-// A whole-number constant expression of Verilog as widths are written:
-// numbers, parameter names (worked out from their own texts), + - * / %
-// ** << >>, parentheses and $clog2. Values beyond 2^31 in magnitude are
-// no width and give no value.
+#include <vector>
+
+// Whole-number constant expressions of Verilog as widths and parameter
+// values are written: decimal numbers ("1_000"), sized and based literals
+// ("8'd8", "'hFF", "4'sb1010"), parameter names, + and - on a primary,
+// ** * / % + - << >> (each grouped left to right, as iverilog groups them),
+// parentheses and $clog2.
+//
+// A value is given only where it is the one iverilog computes for the same
+// text: every step stays within 32-bit signed numbers and within the width
+// and signedness Verilog gives the expression, so that no bit is lost or
+// read another way. Anything else has no value.
 class ConstantExpression
 {
 public:
-    ConstantExpression(const QString &text, const QMap<QString, QString> &names, int depth = 0);
+    // Brackets and parameters that name parameters nested deeper than this
+    // have no value: each level is a step of recursion.
+    static constexpr int NestingLimit = 256;
 
-    // False when the text is no such expression, or names a parameter
-    // that has no value.
-    bool value(qint64 *result);
+    // A value with the width in bits and the signedness Verilog gives it.
+    struct Value {
+        qint64 number = 0;
+        int width = 32;
+        bool isSigned = true;
+    };
+
+    // The parameters of one scope, NAME -> value text. Each is worked out at
+    // most once, however often the texts name it; one that depends on
+    // itself has no value.
+    explicit ConstantExpression(const QMap<QString, QString> &names = QMap<QString, QString>());
+
+    // False when the text is no such expression or has no value.
+    bool value(const QString &text, qint64 *result);
+    bool value(const QString &text, Value *result);
+    // After a value() that failed: the name that had no value (a parameter
+    // or a name the scope does not have), or empty when the text itself
+    // had none.
+    QString missing() const { return missingName; }
 
 private:
-    void skip();
-    bool take(const char *token);
-    qint64 checked(qint64 v);
-    qint64 shift();
-    qint64 additive();
-    qint64 product();
-    qint64 power();
-    qint64 unary();
-    qint64 primary();
+    enum class Op : quint8 { Leaf, Negate, Add, Subtract, Multiply, Divide, Remainder, Power, ShiftLeft, ShiftRight, Clog2 };
+    // A leaf holds its number from the start, any other node once it is
+    // computed. Kept small: a long text makes as many nodes.
+    struct Node {
+        qint64 number = 0;
+        int a = -1;
+        int b = -1;
+        // The type the node has by itself, then the one its context gives it.
+        int width = 32;
+        int contextWidth = 32;
+        Op op = Op::Leaf;
+        bool isSigned = true;
+        bool contextSigned = true;
+        bool decimal = false; // an unsized decimal number
+    };
+    struct Parse {
+        const QString &text;
+        int at = 0;
+        std::vector<Node> nodes;
+    };
+    enum class State : quint8 { Busy, Done, Failed };
+    struct Worked {
+        State state = State::Busy;
+        Value value;
+    };
 
-    QString text;
-    const QMap<QString, QString> &names;
-    int depth;
-    int at = 0;
-    bool ok = true;
+    bool evaluate(const QString &text, Value *result);
+    bool parameter(const QString &name, Value *result);
+    int expression(Parse &p);
+    int binary(Parse &p, int level);
+    int unary(Parse &p);
+    int primary(Parse &p);
+    int number(Parse &p);
+    int add(Parse &p, Node node);
+    bool compute(std::vector<Node> &nodes, Value *result) const;
+
+    QMap<QString, QString> names;
+    QHash<QString, Worked> worked;
+    int depth = 0;
+    bool tooDeep = false;
+    QString missingName;
 };
 
 #endif

@@ -1002,6 +1002,26 @@ void Tab::createTest()
     if (!source || source->propertyValue(QStringLiteral("Type")) != QLatin1String("module"))
         return;
     const QList<Vyport *> ports = source->realPorts();
+    // The bench declares none of the module's parameters: a width that
+    // names them but cannot be worked out would never compile there.
+    const QString parameters = source->propertyValue(QStringLiteral("Parameters"));
+    QStringList widths;
+    for (Vyport *from : ports) {
+        const QString datasize = from->propertyValue(QStringLiteral("Datasize"));
+        QString unresolved;
+        widths << Verilog::numericDatasize(datasize, parameters, &unresolved);
+        if (!unresolved.isEmpty()) {
+            auto shown = [](const QString &text) {
+                return text.size() > 80 ? text.left(77) + QStringLiteral("...") : text;
+            };
+            message(tr("the width ") + shown(datasize) + tr(" of port ") + shown(from->name())
+                        + tr(" can not be worked out from the Parameters of ") + shown(source->name())
+                        + tr(" (stopped at ") + shown(unresolved)
+                        + tr("), so no test bench was made; please give it in numbers."),
+                    -2);
+            return;
+        }
+    }
     const int before = designs.size();
     newDesign(source->name() + QStringLiteral("_test"));
     Design *bench = currentDesign();
@@ -1009,13 +1029,10 @@ void Tab::createTest()
         return;
     Vymodule *top = topOf(bench);
     top->setPropertyValue(QStringLiteral("Type"), tr("testbench"));
-    for (Vyport *from : ports) {
+    for (int i = 0; i < ports.size(); ++i) {
         auto *port = new Vyport(QString(), top);
-        port->copyFrom(from);
-        // The bench declares none of the module's parameters.
-        port->setPropertyValue(QStringLiteral("Datasize"),
-                               Verilog::numericDatasize(from->propertyValue(QStringLiteral("Datasize")),
-                                                        source->propertyValue(QStringLiteral("Parameters"))));
+        port->copyFrom(ports.at(i));
+        port->setPropertyValue(QStringLiteral("Datasize"), widths.at(i));
         const QString inout = port->propertyValue(QStringLiteral("Inout"));
         if (inout == QLatin1String("input")) {
             port->setPropertyValue(QStringLiteral("Datatype"), QStringLiteral("reg"));

@@ -86,21 +86,75 @@ QStringList nestedParameters(const QString &parameters)
     return pieces;
 }
 
+// The entries of a Parameters text: cut at ";", and at "," outside
+// brackets and strings, as a Verilog parameter list separates them
+// ("WIDTH=8, DEPTH=4").
+QStringList parameterEntries(const QString &parameters)
+{
+    QStringList entries;
+    int depth = 0;
+    bool inString = false;
+    int start = 0;
+    for (int i = 0; i <= parameters.size(); ++i) {
+        const QChar c = i < parameters.size() ? parameters.at(i) : QChar(QLatin1Char(';'));
+        // A ";" ends an entry wherever it stands, as the module head cuts them.
+        if (inString && c != QLatin1Char(';')) {
+            if (c == QLatin1Char('"'))
+                inString = false;
+            else if (c == QLatin1Char('\\') && i + 1 < parameters.size())
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            inString = true;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+            ++depth;
+        } else if ((c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) && depth > 0) {
+            --depth;
+        } else if (c == QLatin1Char(';') || (c == QLatin1Char(',') && depth == 0)) {
+            entries.append(parameters.mid(start, i - start));
+            start = i + 1;
+            depth = 0;
+            inString = false;
+        }
+    }
+    return entries;
+}
+
 // NAME=value entries of a Parameters text, name and value trimmed; other
 // pieces are left out.
 QMap<QString, QString> namedValues(const QString &parameters)
 {
     QMap<QString, QString> values;
-    TextSplitter pieces(QStringLiteral(";"));
-    pieces.split(parameters);
-    for (int i = 0; i < pieces.count(); ++i) {
+    for (const QString &entry : parameterEntries(parameters)) {
         TextSplitter parts(QStringLiteral("="));
-        parts.split(pieces.part(i));
+        parts.split(entry);
         const QString name = parts.part(0).trimmed();
         if (parts.count() == 2 && isVerilogIdentifier(name))
             values.insert(name, parts.part(1).trimmed());
     }
     return values;
+}
+
+// Names in a Verilog text, with the digits of a based literal ("8'hFF")
+// left out.
+const QRegularExpression &namePattern()
+{
+    static const QRegularExpression name(QStringLiteral("(?<![A-Za-z0-9_$'])[A-Za-z_][A-Za-z0-9_$]*"));
+    return name;
+}
+
+// The digits of a based literal written apart from its base ("'h FF").
+bool afterBase(const QString &text, int at)
+{
+    while (at > 0 && text.at(at - 1).isSpace())
+        --at;
+    if (at < 2 || !QStringLiteral("bBoOdDhH").contains(text.at(at - 1)))
+        return false;
+    --at;
+    if (text.at(at - 1) == QLatin1Char('s') || text.at(at - 1) == QLatin1Char('S'))
+        --at;
+    return at > 0 && text.at(at - 1) == QLatin1Char('\'');
 }
 
 // The Parameters of the design file a placed block refers to.
@@ -117,44 +171,106 @@ QString modelParameters(const Vymodule *child)
     return model ? prop(model.get(), "Parameters") : QString();
 }
 
+// A child's parameters as a declaration in its parent sees them: the
+// instance's own values belong to the parent's scope and stand as written;
+// the defaults of the child's module belong to its own scope and may name
+// more of its parameters.
+struct ChildParameters {
+    QMap<QString, QString> instance;
+    QMap<QString, QString> defaults;
+    QHash<QString, QString> worked; // a default, in the parent's scope
+    QSet<QString> busy;
+    qint64 budget = 1 << 20; // characters the texts may still grow by
+    QString failed;          // the parameter that could not be worked out
+};
+
+bool workedDefault(const QString &name, ChildParameters &scope, int depth, QString *value);
+
 // Replaces the names of a child's parameters in text (written in the
-// child's scope) by their values in parentheses: the instance's own values,
-// which belong to the parent's scope, else the child's defaults, which may
-// name further parameters of the child.
-QString childScope(const QString &text, const QMap<QString, QString> &instance,
-                   const QMap<QString, QString> &defaults, int depth = 0)
+// child's scope) by their values in parentheses. False, with the parameter
+// named, for one that depends on itself, nests too deep or would make the
+// text grow past the budget.
+bool childScope(const QString &text, ChildParameters &scope, QString *result, int depth = 0)
 {
-    static const QRegularExpression name(QStringLiteral("(?<![A-Za-z0-9_$'])[A-Za-z_][A-Za-z0-9_$]*"));
-    QString result;
+    QString out;
     int done = 0;
-    QRegularExpressionMatchIterator it = name.globalMatch(text);
+    QRegularExpressionMatchIterator it = namePattern().globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
+        if (afterBase(text, m.capturedStart()))
+            continue;
         const QString word = m.captured();
-        QString value = word;
-        if (instance.contains(word))
-            value = QLatin1Char('(') + instance.value(word) + QLatin1Char(')');
-        else if (defaults.contains(word) && depth < 16)
-            value = QLatin1Char('(') + childScope(defaults.value(word), instance, defaults, depth + 1) + QLatin1Char(')');
-        result += text.mid(done, m.capturedStart() - done) + value;
+        QString value;
+        if (scope.instance.contains(word))
+            value = QLatin1Char('(') + scope.instance.value(word) + QLatin1Char(')');
+        else if (!scope.defaults.contains(word))
+            continue;
+        else if (!workedDefault(word, scope, depth + 1, &value))
+            return false;
+        scope.budget -= value.size();
+        if (scope.budget < 0) {
+            if (scope.failed.isEmpty())
+                scope.failed = word;
+            return false;
+        }
+        out += text.midRef(done, m.capturedStart() - done);
+        out += value;
         done = m.capturedEnd();
     }
-    return result + text.mid(done);
+    out += text.midRef(done);
+    *result = out;
+    return true;
 }
 
-// A width written for a port of child, as the parent's net declares it.
-QString widthInParent(const QString &datasize, const Vymodule *child)
+// A default worked out once per scope. One that is a plain integer stands
+// as its number, so that defaults naming defaults do not paste their texts
+// into each other.
+bool workedDefault(const QString &name, ChildParameters &scope, int depth, QString *value)
+{
+    const auto found = scope.worked.constFind(name);
+    if (found != scope.worked.constEnd()) {
+        *value = *found;
+        return true;
+    }
+    QString text;
+    bool ok = !scope.busy.contains(name) && depth <= ConstantExpression::NestingLimit;
+    if (ok) {
+        scope.busy.insert(name);
+        ok = childScope(scope.defaults.value(name), scope, &text, depth);
+        scope.busy.remove(name);
+    }
+    if (!ok) {
+        if (scope.failed.isEmpty())
+            scope.failed = name;
+        return false;
+    }
+    ConstantExpression::Value number;
+    if (ConstantExpression().value(text, &number) && number.width == 32 && number.isSigned)
+        text = QString::number(number.number);
+    *value = QLatin1Char('(') + text + QLatin1Char(')');
+    scope.worked.insert(name, *value);
+    return true;
+}
+
+// A width written for a port of child, as the parent's net declares it;
+// the width as the child writes it, with the parameter named in *failed,
+// when one of them cannot be worked out.
+QString widthInParent(const QString &datasize, const Vymodule *child, QString *failed)
 {
     const QString width = Verilog::width(datasize);
     if (!hasLetter(width))
         return width;
-    const QMap<QString, QString> instance = namedValues(prop(child, "Parameters"));
-    QMap<QString, QString> defaults;
+    ChildParameters scope;
+    scope.instance = namedValues(prop(child, "Parameters"));
     if (prop(child, "Type") == QLatin1String("module"))
-        defaults = instance;
+        scope.defaults = scope.instance;
     else if (!prop(child, "File").isEmpty())
-        defaults = namedValues(modelParameters(child));
-    return childScope(width, instance, defaults);
+        scope.defaults = namedValues(modelParameters(child));
+    QString result;
+    if (childScope(width, scope, &result))
+        return result;
+    *failed = scope.failed;
+    return width;
 }
 
 enum class Tool { None, Ise, Vivado, Quartus };
@@ -251,23 +367,38 @@ QString keyword(const QString &datatype)
 
 } // namespace
 
-QString Verilog::numericDatasize(const QString &datasize, const QString &parameters)
+QString Verilog::numericDatasize(const QString &datasize, const QString &parameters, QString *unresolved)
 {
     if (!hasLetter(datasize))
         return datasize;
     const QMap<QString, QString> names = namedValues(parameters);
+    ConstantExpression scope(names);
     TextSplitter splitter(QStringLiteral(":"));
     splitter.split(datasize);
     qint64 msb = 0;
     qint64 lsb = 0;
-    if (splitter.count() == 2 && ConstantExpression(splitter.part(0), names).value(&msb)
-        && ConstantExpression(splitter.part(1), names).value(&lsb))
+    if (splitter.count() == 2 && scope.value(splitter.part(0), &msb) && scope.value(splitter.part(1), &lsb))
         return QString::number(msb) + QLatin1Char(':') + QString::number(lsb);
-    // A bare name or expression is a count of bits, as width() declares it.
-    qint64 bits = 0;
-    if (splitter.count() < 2 && ConstantExpression(datasize, names).value(&bits))
-        return QString::number(bits);
-    return datasize;
+    if (splitter.count() < 2) {
+        // A bare name is a count of bits, declared [W-1:0] as width() does;
+        // another expression is a count of bits too.
+        const bool name = isVerilogIdentifier(datasize);
+        if (scope.value(name ? datasize + QStringLiteral("-1") : datasize, &msb))
+            return name ? QString::number(msb) + QStringLiteral(":0") : QString::number(msb);
+    }
+    // Kept as written it would name parameters the bench does not declare.
+    QString named = names.contains(scope.missing()) ? scope.missing() : QString();
+    QRegularExpressionMatchIterator it = namePattern().globalMatch(datasize);
+    while (named.isEmpty() && it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (names.contains(m.captured()) && !afterBase(datasize, m.capturedStart()))
+            named = scope.missing().isEmpty() ? m.captured() : scope.missing();
+    }
+    if (named.isEmpty())
+        return datasize;
+    if (unresolved)
+        *unresolved = named;
+    return QString();
 }
 
 void Verilog::declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name)
@@ -313,8 +444,16 @@ void Verilog::internalWires(Vymodule *block, QTextStream &out)
         declared.insert(net->name);
         const Vyport *driver = net->driver;
         const QString datasize = prop(driver, "Datasize");
+        QString failed;
         const QString width = netlist.onBlock(driver) ? Verilog::width(datasize)
-                                                      : widthInParent(datasize, blockOf(driver));
+                                                      : widthInParent(datasize, blockOf(driver), &failed);
+        if (!failed.isEmpty()) {
+            Q_EMIT send(QStringLiteral("Error: parameter ") + failed + QStringLiteral(" of block ")
+                        + blockOf(driver)->name() + QStringLiteral(" can not be worked out for the width of net ")
+                        + net->name + QStringLiteral(": it names itself, nests too deep or grows too long. Please "
+                                                     "give it a plain value."));
+            stopped = true;
+        }
         out << keyword(prop(net->wires.first(), "Datatype")) << width << net->name << ";\n";
     }
 
@@ -377,12 +516,10 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
         out << "\t" << moduleName(child) << " ";
         const QString parameters = prop(child, "Parameters");
         if (!parameters.isEmpty()) {
-            TextSplitter pieces(QStringLiteral(";"));
-            pieces.split(parameters);
             QStringList values;
-            for (int i = 0; i < pieces.count(); ++i) {
+            for (const QString &entry : parameterEntries(parameters)) {
                 TextSplitter parts(QStringLiteral("="));
-                parts.split(pieces.part(i));
+                parts.split(entry);
                 if (parts.count() != 2)
                     continue;
                 // By name: "K=2" alone must not set the first parameter.

@@ -56,9 +56,12 @@ public:
     // "[msb:lsb] " for a Datasize, or nothing for a single bit.
     static QString width(const QString &datasize);
     // A Datasize written with the parameters of its block ("W-1:0" with
-    // "W=4;") in numbers ("3:0"), for a design that declares none of them;
-    // the text as it is when it cannot be worked out.
-    static QString numericDatasize(const QString &datasize, const QString &parameters);
+    // "W=4;", a bare "W" with "W=8") in numbers ("3:0", "7:0"), for a
+    // design that declares none of them. One that cannot be worked out is
+    // kept as written when it names none of the parameters; otherwise the
+    // result is empty and *unresolved names where the working out stopped.
+    static QString numericDatasize(const QString &datasize, const QString &parameters,
+                                   QString *unresolved = nullptr);
 
 Q_SIGNALS:
     void send(QString msg);

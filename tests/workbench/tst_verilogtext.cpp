@@ -184,27 +184,43 @@ void TestVerilogText::numericDatasize_data()
     QTest::addColumn<QString>("datasize");
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("numeric");
-    QTest::newRow("range of a parameter") << "W-1:0" << "W=4;" << "3:0";
-    QTest::newRow("a count of bits") << "W" << "W = 8" << "8";
-    QTest::newRow("parameters given by others") << "D*2-1:0" << "W=4;D=W+1;" << "9:0";
-    QTest::newRow("powers, shifts, parentheses") << "(1<<A)-1:2**B-4" << "A=3;B=2" << "7:0";
-    QTest::newRow("$clog2") << "$clog2(N)-1:0" << "N=9;" << "3:0";
-    QTest::newRow("numbers stay as they are") << "7:0" << "W=4;" << "7:0";
-    QTest::newRow("unknown name stays") << "W-1:0" << "K=2;" << "W-1:0";
-    QTest::newRow("a cycle stays") << "W-1:0" << "W=D;D=W;" << "W-1:0";
-    QTest::newRow("division by zero stays") << "W/Z:0" << "W=4;Z=0" << "W/Z:0";
-    QTest::newRow("not an expression stays") << "W-:0" << "W=4;" << "W-:0";
-    QTest::newRow("too large to be a width stays") << "W**70:0" << "W=9" << "W**70:0";
-    QTest::newRow("a shift too far stays") << "(1<<W)-1:0" << "W=64" << "(1<<W)-1:0";
+    QTest::addColumn<QString>("unresolved");
+    QTest::newRow("range of a parameter") << "W-1:0" << "W=4;" << "3:0" << "";
+    QTest::newRow("a bare name is a count of bits, declared W-1:0") << "W" << "W = 8" << "7:0" << "";
+    QTest::newRow("a bare name of no bits, as W-1:0 declares it") << "W" << "W=0" << "-1:0" << "";
+    QTest::newRow("another expression is a count of bits") << "W*2" << "W=4" << "8" << "";
+    QTest::newRow("parameters given by others") << "D*2-1:0" << "W=4;D=W+1;" << "9:0" << "";
+    QTest::newRow("powers, shifts, parentheses") << "(1<<A)-1:2**B-4" << "A=3;B=2" << "7:0" << "";
+    QTest::newRow("$clog2") << "$clog2(N)-1:0" << "N=9;" << "3:0" << "";
+    QTest::newRow("commas between parameters") << "WIDTH*DEPTH-1:DEPTH" << "WIDTH=8, DEPTH=4" << "31:4" << "";
+    QTest::newRow("commas and semicolons") << "A+B+C:0" << "A=1, B=2; C=3," << "6:0" << "";
+    QTest::newRow("sized and based literals")
+        << "A+B+C+D-1:0" << "A=8'd8; B='hFF; C=4'b1010; D=1_000" << "1272:0" << "";
+    QTest::newRow("numbers stay as they are") << "7:0" << "W=4;" << "7:0" << "";
+    QTest::newRow("an unknown name alone stays") << "W-1:0" << "K=2;" << "W-1:0" << "";
+    QTest::newRow("a macro stays") << "`BUS-1:0" << "W=8" << "`BUS-1:0" << "";
+    QTest::newRow("an unknown name beside a parameter") << "W+X:0" << "W=4" << "" << "X";
+    QTest::newRow("a parameter naming itself") << "W-1:0" << "W=W+W+W" << "" << "W";
+    QTest::newRow("a cycle") << "W-1:0" << "W=D;D=W;" << "" << "W";
+    QTest::newRow("a parameter naming an unknown one") << "W-1:0" << "W=D+1;D=E*2" << "" << "E";
+    QTest::newRow("division by zero") << "W/Z:0" << "W=4;Z=0" << "" << "W";
+    QTest::newRow("not an expression") << "W-:0" << "W=4;" << "" << "W";
+    QTest::newRow("too large to be a width") << "W**70:0" << "W=9" << "" << "W";
+    QTest::newRow("a shift too far") << "(1<<W)-1:0" << "W=64" << "" << "W";
+    QTest::newRow("below zero in an unsigned sum") << "W-1:0" << "W=4'd0" << "" << "W";
 }
 
-// A bench that copies the ports of a module declares its widths in numbers.
+// A bench that copies the ports of a module declares its widths in numbers;
+// one that would name the module's parameters without a value is refused.
 void TestVerilogText::numericDatasize()
 {
     QFETCH(QString, datasize);
     QFETCH(QString, parameters);
     QFETCH(QString, numeric);
-    QCOMPARE(Verilog::numericDatasize(datasize, parameters), numeric);
+    QFETCH(QString, unresolved);
+    QString stopped;
+    QCOMPARE(Verilog::numericDatasize(datasize, parameters, &stopped), numeric);
+    QCOMPARE(stopped, unresolved);
 }
 
 void TestVerilogText::keyword_data()
@@ -297,6 +313,9 @@ void TestVerilogText::instanceParameters_data()
     QTest::newRow("two values") << "WIDTH=8;DEPTH=4" << "\tadder #(.WIDTH(8),.DEPTH(4)) u1();\n\n";
     QTest::newRow("trailing ;") << "WIDTH=8;DEPTH=4;" << "\tadder #(.WIDTH(8),.DEPTH(4)) u1();\n\n";
     QTest::newRow("named values trimmed") << "WIDTH = 8; DEPTH = 4" << "\tadder #(.WIDTH(8),.DEPTH(4)) u1();\n\n";
+    QTest::newRow("commas, as in a module head") << "WIDTH=8, DEPTH=4" << "\tadder #(.WIDTH(8),.DEPTH(4)) u1();\n\n";
+    QTest::newRow("a comma inside a value")
+        << "INIT={4'd1, 4'd2}, N=2" << "\tadder #(.INIT({4'd1, 4'd2}),.N(2)) u1();\n\n";
     QTest::newRow("one of several, by name") << "DEPTH=2;" << "\tadder #(.DEPTH(2)) u1();\n\n";
     QTest::newRow("first piece without value") << "X;WIDTH=8" << "\tadder #(.WIDTH(8)) u1();\n\n";
     QTest::newRow("middle piece without value") << "A=1;B;C=3" << "\tadder #(.A(1),.C(3)) u1();\n\n";
