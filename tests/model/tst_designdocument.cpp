@@ -254,12 +254,8 @@ using Builder = Vymodule *(*)();
 // A file of depth nested blocks.
 QByteArray nested(int depth, const QByteArray &code = "")
 {
-    QByteArray text("<!DOCTYPE Vyrex>\n");
-    for (int i = 0; i < depth; ++i)
-        text += "<Module Name=\"m\" Width=\"100\" Height=\"100\" Code=\"" + code + "\">";
-    for (int i = 0; i < depth; ++i)
-        text += "</Module>";
-    return text + '\n';
+    const QByteArray open = "<Module Name=\"m\" Width=\"100\" Height=\"100\" Code=\"" + code + "\">";
+    return "<!DOCTYPE Vyrex>\n" + open.repeated(depth) + QByteArray("</Module>").repeated(depth) + '\n';
 }
 
 } // namespace
