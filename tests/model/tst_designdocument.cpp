@@ -483,6 +483,8 @@ void TestDesignDocument::portPositions()
     QVERIFY(saveDesign(top, dir.filePath("a.model")));
     delete top;
 
+    // Every file written after it holds the same tree as the first.
+    const QString written = fileTree(dir.filePath("a.model"));
     for (int cycle = 0; cycle < 3; ++cycle) {
         const QString in = dir.filePath(QString("%1.model").arg(QChar('a' + cycle)));
         const QString out = dir.filePath(QString("%1.model").arg(QChar('b' + cycle)));
@@ -495,7 +497,7 @@ void TestDesignDocument::portPositions()
                      qPrintable(describe(before, i) + " came back as " + describe(after, i)));
         QVERIFY(saveDesign(top, out));
         delete top;
-        QCOMPARE(fileTree(out), fileTree(in));
+        QCOMPARE(fileTree(out), written);
     }
 
     // Files written with six significant digits still read back in place.
