@@ -380,8 +380,16 @@ bool DesignDocument::open(const QString &fileName)
         failed(QStringLiteral("Failed to open file for reading:") + fileName);
         return false;
     }
-    // Never more than the limit, whatever the file has become since.
-    const QByteArray text = file.read(MaximumFileSize + 1);
+    // Never more than the limit, whatever the file has become since. The
+    // buffer starts at the file's size: one of the limit's size for every
+    // file would cost far more than reading a small design.
+    QByteArray text = file.read(qMin(file.size(), qint64(MaximumFileSize)) + 1);
+    while (text.size() <= MaximumFileSize && !file.atEnd()) {
+        const QByteArray more = file.read(qMin<qint64>(1024 * 1024, MaximumFileSize + 1 - text.size()));
+        if (more.isEmpty())
+            break;
+        text += more;
+    }
     if (text.size() > MaximumFileSize) {
         failed(tooLarge(fileName));
         return false;

@@ -257,12 +257,8 @@ using Builder = Vymodule *(*)();
 // A file of depth nested blocks.
 QByteArray nested(int depth, const QByteArray &code = "")
 {
-    QByteArray text("<!DOCTYPE Vyrex>\n");
-    for (int i = 0; i < depth; ++i)
-        text += "<Module Name=\"m\" Width=\"100\" Height=\"100\" Code=\"" + code + "\">";
-    for (int i = 0; i < depth; ++i)
-        text += "</Module>";
-    return text + '\n';
+    const QByteArray open = "<Module Name=\"m\" Width=\"100\" Height=\"100\" Code=\"" + code + "\">";
+    return "<!DOCTYPE Vyrex>\n" + open.repeated(depth) + QByteArray("</Module>").repeated(depth) + '\n';
 }
 
 } // namespace
@@ -498,6 +494,8 @@ void TestDesignDocument::portPositions()
     QVERIFY(saveDesign(top, dir.filePath("a.model")));
     delete top;
 
+    // Every file written after it holds the same tree as the first.
+    const QString written = fileTree(dir.filePath("a.model"));
     for (int cycle = 0; cycle < 3; ++cycle) {
         const QString in = dir.filePath(QString("%1.model").arg(QChar('a' + cycle)));
         const QString out = dir.filePath(QString("%1.model").arg(QChar('b' + cycle)));
@@ -510,7 +508,7 @@ void TestDesignDocument::portPositions()
                      qPrintable(describe(before, i) + " came back as " + describe(after, i)));
         QVERIFY(saveDesign(top, out));
         delete top;
-        QCOMPARE(fileTree(out), fileTree(in));
+        QCOMPARE(fileTree(out), written);
     }
 
     // Files written with six significant digits still read back in place.

@@ -319,17 +319,28 @@ void TestVymain::execEnds()
     topOf(w->tab->currentDesign())->setPropertyValue("Comment", "changed");
     w->tab->currentDesign()->filePath = writable ? path("x.model") : unwritable("x.model");
     QVERIFY(!w->tab->currentDesign()->filePath.isEmpty());
-    // The question about the design that cannot be written: Cancel.
+    // The question about the design that cannot be written: Cancel. The
+    // program must still run half a second after that; then it is ended
+    // with 7. Timers of this function only, so none ends a later event loop.
+    QTimer ranOn;
+    ranOn.setSingleShot(true);
+    QObject::connect(&ranOn, &QTimer::timeout, [] { QCoreApplication::exit(7); });
     QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+    QObject::connect(&cancel, &QTimer::timeout, [&cancel, &ranOn] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             box->button(QMessageBox::Cancel)->click();
+            cancel.stop();
+            ranOn.start(500);
+        }
     });
     cancel.start(20);
+    // Neither an end nor a question.
+    QTimer stuck;
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    stuck.start(30000);
     // A window without parent once kept the program running windowless.
     w->tab->codeWindow->show();
     QTimer::singleShot(0, w, SLOT(close()));
-    QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(7); });
     QCOMPARE(QCoreApplication::exec(), code);
     QCOMPARE(w->isVisible(), !writable);
     w->tab->codeWindow->hide();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -81,6 +82,17 @@ inline QStringList consoleLines(Output &output)
     for (QTextBlock block = output.textEdit()->document()->begin(); block.isValid(); block = block.next())
         lines << block.text();
     return lines;
+}
+
+// Waits for the child the console started to end, its last output shown;
+// false when it runs for over a minute.
+inline bool waitForChild(Output &output)
+{
+    QProcess *child = output.childProcess();
+    if (child->state() != QProcess::NotRunning && !child->waitForFinished(60000))
+        return false;
+    QCoreApplication::processEvents();
+    return child->state() == QProcess::NotRunning;
 }
 
 inline QByteArray readBytes(const QString &path)

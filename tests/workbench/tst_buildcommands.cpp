@@ -57,17 +57,6 @@ QString readText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<missing>");
 }
 
-bool waitForChild(Output &output)
-{
-    QProcess *child = output.childProcess();
-    QElapsedTimer timer;
-    timer.start();
-    while (child->state() != QProcess::NotRunning && timer.elapsed() < 60000)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    return child->state() == QProcess::NotRunning;
-}
-
 // A ".v" file as the generator writes it, for a module named name.
 QByteArray generatedText(const QString &name)
 {

@@ -222,16 +222,6 @@ QString showCode(const QStringList &signals_)
     return code + "\t$finish;\nend";
 }
 
-bool waitForChild(Output &output)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (output.childProcess()->state() != QProcess::NotRunning && timer.elapsed() < 60000)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    return output.childProcess()->state() == QProcess::NotRunning;
-}
-
 struct Row
 {
     const char *tag;

@@ -582,9 +582,8 @@ void TestVerilogRandom::initTestCase()
              "iverilog and vvp must be installed");
 }
 
-// Seeds in rows of 25, which CTest runs side by side (tests/CMakeLists.txt
-// names each row); VYREX_RANDOM_SEED and VYREX_RANDOM_DESIGNS run other
-// ones (one row).
+// Seeds in rows of 10, which CTest runs side by side (tests/CMakeLists.txt);
+// VYREX_RANDOM_SEED and VYREX_RANDOM_DESIGNS run other ones (one row).
 void TestVerilogRandom::randomDesigns_data()
 {
     QTest::addColumn<quint32>("first");
@@ -594,8 +593,8 @@ void TestVerilogRandom::randomDesigns_data()
         QTest::newRow("chosen seeds") << first << qEnvironmentVariableIntValue("VYREX_RANDOM_DESIGNS");
         return;
     }
-    for (quint32 first = 0; first < 200; first += 25)
-        QTest::newRow(qPrintable(QString("seeds %1 to %2").arg(first).arg(first + 24))) << first << 25;
+    for (quint32 first = 0; first < 200; first += 10)
+        QTest::newRow(qPrintable(QString("seeds %1 to %2").arg(first).arg(first + 9))) << first << 10;
 }
 
 void TestVerilogRandom::randomDesigns()
