@@ -29,6 +29,7 @@
 #include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "shell/useranswers.h"
+#include "shell/widthdesigns.h"
 #include "tab.h"
 #include "toolbox.h"
 #include "vymodule.h"
@@ -114,6 +115,17 @@ bool writeDrawnBlock(const QString &path)
     return save(top, path);
 }
 
+// bench.test: a test bench with the ports a (reg) and o (wire) of the width.
+bool writeWidthBench(const QString &path, int bits)
+{
+    Vymodule *tb = makeBlock("bench", nullptr, "testbench");
+    tb->setPropertyValue("File", "Current/bench.test");
+    makePort(tb, "a", "input", QString::number(bits), "reg");
+    makePort(tb, "o", "output", QString::number(bits));
+    tb->arrangePorts();
+    return save(tb, path);
+}
+
 // The console's lines from a place on, without the mark each line begins with.
 QStringList linesAfter(const QString &text, int from)
 {
@@ -137,6 +149,8 @@ private Q_SLOTS:
     void cleanup();
 
     void drawnBlocksRunTheirCode();
+    void parametersNamingEachOther_data();
+    void parametersNamingEachOther();
     void otherOpenDesigns_data();
     void otherOpenDesigns();
     void refreshSaysWhatItChanged();
@@ -325,6 +339,82 @@ void TestBuildShown::drawnBlocksRunTheirCode()
     const QString shown = console().mid(said);
     QVERIFY2(shown.contains("n=5 s=13") && !shown.contains("Warning") && !shown.contains("rror"),
              qPrintable(shown + "\n" + QString::fromUtf8(bytesOf(path("verilog/calc.v")))));
+}
+
+void TestBuildShown::parametersNamingEachOther_data()
+{
+    QTest::addColumn<QString>("block");      // "model": placed from m.model; "drawn": drawn on the canvas
+    QTest::addColumn<QString>("parameters"); // typed into both blocks; empty: the model's as placed
+    QTest::addColumn<int>("bits");           // P1: the width of the blocks' ports and the net between
+    QTest::addColumn<QString>("instance");   // how the bench places the first block
+    QTest::newRow("a placed model with its defaults") << "model" << "" << 2 << "\tm u0(";
+    QTest::newRow("a placed model, P0 changed") << "model" << "P0=3; P1=P0*2;" << 6 << "\tm #(.P0(3)) u0(";
+    QTest::newRow("a placed model, P1 given in numbers") << "model" << "P0=1; P1=5;" << 5 << "\tm #(.P1(5)) u0(";
+    QTest::newRow("a drawn block") << "drawn" << "P0=1; P1=P0*2;" << 2 << "\tu0 u0(";
+    QTest::newRow("a drawn block, P0 changed") << "drawn" << "P0=3; P1=P0*2;" << 6 << "\tu0 u0(";
+}
+
+// Two blocks whose Parameters P0=1; P1=P0*2; size their ports P1-1:0,
+// chained between the ports of a test bench: Compile and Run build it clean,
+// and the simulation shows the net between them, the instance's P1 and the
+// bits through both as wide as the Parameters say.
+void TestBuildShown::parametersNamingEachOther()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, parameters);
+    QFETCH(int, bits);
+    QFETCH(QString, instance);
+    QVERIFY(writeModule(path("m.model"), "m", "P0=1; P1=P0*2;", "P1-1:0"));
+    QVERIFY(writeWidthBench(path("bench.test"), bits));
+    showWindow(Until::Active);
+    window->openCommandLineFile(path("bench.test"));
+    QCOMPARE(top()->name(), QString("bench"));
+
+    Vymodule *u[2];
+    for (int n = 0; n < 2; ++n) {
+        const QPointF where(190 + 220 * n, 200);
+        if (block == "model") {
+            const int placed = top()->modules.size();
+            tab()->recieve_tool("Current/m.model");
+            click(at(top(), where));
+            QCOMPARE(top()->modules.size(), placed + 1);
+            u[n] = top()->modules.last();
+            QCOMPARE(u[n]->propertyValue("Parameters"), QString("P0=1; P1=P0*2;"));
+        } else {
+            u[n] = drawBlock(where);
+            QVERIFY(u[n]);
+            setCell(u[n], "Code", "assign y = a;");
+            QVERIFY(drawPort(u[n], {5, 50}, "a", "P1-1:0"));
+            QVERIFY(drawPort(u[n], {95, 50}, "y", "P1-1:0"));
+        }
+        tool("Select");
+        setCell(u[n], "Name", QString("u%1").arg(n));
+        if (!parameters.isEmpty())
+            setCell(u[n], "Parameters", parameters);
+    }
+    wire(top()->findPort("a"), u[0]->findPort("a"));
+    wire(u[0]->findPort("y"), u[1]->findPort("a"));
+    wire(u[1]->findPort("y"), top()->findPort("o"));
+    const QString net = top()->wires.at(1)->name();
+    tool("Select");
+    setCell(top(), "Code",
+            "initial begin\n\ta = -1;\n\t#1 $display(\"bits=%0d P1=%0d net=%0d o=%0d\", $bits(" + net + "), u0.P1, "
+                + net + ", o);\n\t$finish;\nend");
+
+    const int said = console().size();
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    waitForProcess(path("bench.vvp"));
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    waitForProcess(path("bench.vcd"));
+    const QString shown = console().mid(said);
+    const QString generated = QString::fromUtf8(bytesOf(path("verilog/bench.v")));
+    const QString all = QString::number((1 << bits) - 1);
+    QVERIFY2(linesAfter(console(), said).contains(QString("bits=%1 P1=%1 net=%2 o=%2").arg(bits).arg(all))
+                 && !shown.contains("Warning") && !shown.contains("rror"),
+             qPrintable(shown + "\n" + generated));
+    QVERIFY2(generated.contains(instance), qPrintable(generated));
+    const QString warnings = wallWarnings(path(""));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings + "\n" + verilogListing(path("verilog"))));
 }
 
 void TestBuildShown::otherOpenDesigns_data()
