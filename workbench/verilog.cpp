@@ -869,6 +869,9 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     document.open(source);
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+    // What is generated lacks them: the file says more than the Verilog.
+    for (const QString &lost : document.unattachedWires())
+        Q_EMIT send(QStringLiteral("Warning: ") + lost);
 
     if (chain.isEmpty() && top && prop(top.get(), "Type") == QLatin1String("testbench"))
         timeScale = prop(top.get(), "Time_Scale").trimmed();

@@ -126,6 +126,19 @@ bool writeWidthBench(const QString &path, int bits)
     return save(tb, path);
 }
 
+// Adds to a design file the wire "lost" from its port a to a port its
+// block gone does not have, as a file written elsewhere may hold.
+bool addLostWire(const QString &path, const QString &top)
+{
+    QByteArray text = bytesOf(path);
+    const int end = text.lastIndexOf("</Module>");
+    if (end < 0)
+        return false;
+    text.insert(end, "<Wire Name=\"lost\" From=\"" + top.toUtf8() + ">a\" To=\"" + top.toUtf8() + "#gone>x\"/>");
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
 // The console's lines from a place on, without the mark each line begins with.
 QStringList linesAfter(const QString &text, int from)
 {
@@ -151,6 +164,7 @@ private Q_SLOTS:
     void drawnBlocksRunTheirCode();
     void parametersNamingEachOther_data();
     void parametersNamingEachOther();
+    void childWireNotAttached();
     void otherOpenDesigns_data();
     void otherOpenDesigns();
     void refreshSaysWhatItChanged();
@@ -415,6 +429,32 @@ void TestBuildShown::parametersNamingEachOther()
     QVERIFY2(generated.contains(instance), qPrintable(generated));
     const QString warnings = wallWarnings(path(""));
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings + "\n" + verilogListing(path("verilog"))));
+}
+
+// A placed model whose file holds a wire that names no port: Compile
+// builds the model without it, and the console names the wire as opening
+// the file would.
+void TestBuildShown::childWireNotAttached()
+{
+    const QString lib = path("lib");
+    QVERIFY(writeIncrement(lib + "/inc.model"));
+    QVERIFY(addLostWire(lib + "/inc.model", "inc"));
+    QVERIFY(writeIncrementBench(path("inc_test.test")));
+    showWindow(Until::Active);
+    window->toolBox->addLibrary("lib", lib);
+    window->openCommandLineFile(path("inc_test.test"));
+    QCOMPARE(top()->name(), QString("inc_test"));
+
+    const int said = console().size();
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    waitForProcess(path("inc_test.vvp"));
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    waitForProcess(path("inc_test.vcd"));
+    const QStringList lines = linesAfter(console(), said);
+    const QString warning = "Warning: the wire \"lost\" from inc>a to inc#gone>x is not attached: its end inc#gone>x "
+                            "names no port.";
+    QVERIFY2(lines.count(warning) == 1 && lines.contains("y=6"), qPrintable(lines.join('\n')));
+    QVERIFY2(!lines.join('\n').contains("rror"), qPrintable(lines.join('\n')));
 }
 
 void TestBuildShown::otherOpenDesigns_data()
