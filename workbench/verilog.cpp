@@ -869,9 +869,6 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     document.open(source);
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
-    // What is generated lacks them: the file says more than the Verilog.
-    for (const QString &lost : document.unattachedWires())
-        Q_EMIT send(QStringLiteral("Warning: ") + lost);
 
     if (chain.isEmpty() && top && prop(top.get(), "Type") == QLatin1String("testbench"))
         timeScale = prop(top.get(), "Time_Scale").trimmed();
@@ -896,6 +893,9 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
+    // The file's module is generated without them: the file says more than the Verilog.
+    for (const QString &lost : document.unattachedWires())
+        Q_EMIT send(QStringLiteral("Warning: ") + lost);
     // The module of a drawn block carries its ports and Code, nothing drawn
     // inside it.
     for (const Vymodule *child : top ? top->modules : QList<Vymodule *>()) {

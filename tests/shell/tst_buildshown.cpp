@@ -186,6 +186,9 @@ private:
     // The menu command that asks for a file, the file dialog answered.
     void withFile(const QString &word, const QString &file);
     void waitForProcess(const QString &file);
+    // Compile and Run by their keys, both waited for: where the console
+    // stood before them.
+    int compileAndRun(const QString &bench);
     QImage canvas() const { return view()->viewport()->grab().toImage(); }
 };
 
@@ -289,6 +292,16 @@ void TestBuildShown::waitForProcess(const QString &file)
                               qPrintable(console()), 20000);
 }
 
+int TestBuildShown::compileAndRun(const QString &bench)
+{
+    const int said = console().size();
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    waitForProcess(path(bench + ".vvp"));
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    waitForProcess(path(bench + ".vcd"));
+    return said;
+}
+
 // Two blocks drawn with Code of their own, one with a parameter in its
 // widths, wired, saved, given a test bench: the simulation shows what their
 // Code computes, and nothing warns.
@@ -345,11 +358,7 @@ void TestBuildShown::drawnBlocksRunTheirCode()
             "initial begin\n\ta = 4'd10;\n\tb = 4'd3;\n\t#1 $display(\"n=%0d s=%0d\", n, s);\n\t$finish;\nend");
     withFile("Save", path("calc_test.test"));
 
-    const int said = console().size();
-    QTest::keyClick(window.get(), Qt::Key_F4);
-    waitForProcess(path("calc_test.vvp"));
-    QTest::keyClick(window.get(), Qt::Key_F6);
-    waitForProcess(path("calc_test.vcd"));
+    const int said = compileAndRun("calc_test");
     const QString shown = console().mid(said);
     QVERIFY2(shown.contains("n=5 s=13") && !shown.contains("Warning") && !shown.contains("rror"),
              qPrintable(shown + "\n" + QString::fromUtf8(bytesOf(path("verilog/calc.v")))));
@@ -415,11 +424,7 @@ void TestBuildShown::parametersNamingEachOther()
             "initial begin\n\ta = -1;\n\t#1 $display(\"bits=%0d P1=%0d net=%0d o=%0d\", $bits(" + net + "), u0.P1, "
                 + net + ", o);\n\t$finish;\nend");
 
-    const int said = console().size();
-    QTest::keyClick(window.get(), Qt::Key_F4);
-    waitForProcess(path("bench.vvp"));
-    QTest::keyClick(window.get(), Qt::Key_F6);
-    waitForProcess(path("bench.vcd"));
+    const int said = compileAndRun("bench");
     const QString shown = console().mid(said);
     const QString generated = QString::fromUtf8(bytesOf(path("verilog/bench.v")));
     const QString all = QString::number((1 << bits) - 1);
@@ -445,15 +450,19 @@ void TestBuildShown::childWireNotAttached()
     window->openCommandLineFile(path("inc_test.test"));
     QCOMPARE(top()->name(), QString("inc_test"));
 
-    const int said = console().size();
-    QTest::keyClick(window.get(), Qt::Key_F4);
-    waitForProcess(path("inc_test.vvp"));
-    QTest::keyClick(window.get(), Qt::Key_F6);
-    waitForProcess(path("inc_test.vcd"));
+    const int said = compileAndRun("inc_test");
     const QStringList lines = linesAfter(console(), said);
     const QString warning = "Warning: the wire \"lost\" from inc>a to inc#gone>x is not attached: its end inc#gone>x "
                             "names no port.";
-    QVERIFY2(lines.count(warning) == 1 && lines.contains("y=6"), qPrintable(lines.join('\n')));
+    int generating = -1;
+    for (int n = 0; n < lines.size() && generating < 0; ++n) {
+        if (lines.at(n).startsWith("Generating ") && lines.at(n).endsWith("/verilog/inc.v..."))
+            generating = n;
+    }
+    // Said with the file it stands in.
+    QVERIFY2(generating >= 0 && lines.value(generating + 1) == warning && lines.count(warning) == 1
+                 && lines.contains("y=6"),
+             qPrintable(lines.join('\n')));
     QVERIFY2(!lines.join('\n').contains("rror"), qPrintable(lines.join('\n')));
 }
 
