@@ -420,6 +420,11 @@ void Tools::pasteModel()
         warn(tr("The model %1 is not written.").arg(target), writer.errorString());
         return;
     }
+    // The copy holds the design as read, without the wires it cannot attach.
+    if (ToolBox *dock = box()) {
+        for (const QString &lost : reader.unattachedWires())
+            Q_EMIT dock->message(lost, -1);
+    }
     if (QListWidgetItem *old = entryOf(fileName))
         delete takeItem(row(old));
     if (block->propertyValue(QStringLiteral("Type")) != QLatin1String("testbench"))

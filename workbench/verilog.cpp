@@ -171,6 +171,56 @@ QString modelParameters(const Vymodule *child)
     return model ? prop(model.get(), "Parameters") : QString();
 }
 
+// The defaults of the module a child block instantiates: a drawn block's
+// module carries the block's own Parameters, a placed one those of its file.
+QMap<QString, QString> moduleDefaults(const Vymodule *child)
+{
+    if (prop(child, "Type") == QLatin1String("module"))
+        return namedValues(prop(child, "Parameters"));
+    if (!prop(child, "File").isEmpty())
+        return namedValues(modelParameters(child));
+    return {};
+}
+
+// One value of an instance's parameter list; name is empty for one given
+// by position.
+struct Override {
+    QString name;
+    QString value;
+};
+
+// The values an instance of child passes. Placing a model copies its
+// defaults into the block, but an instance's values stand in the parent's
+// scope, where a default naming another of the module's parameters cannot
+// be bound: one that only repeats the module's own default is left to the
+// module, which works it out from the other values itself.
+QList<Override> instanceOverrides(const Vymodule *child, const QMap<QString, QString> &defaults,
+                                  bool *leftOut = nullptr)
+{
+    if (leftOut)
+        *leftOut = false;
+    QList<Override> overrides;
+    for (const QString &entry : parameterEntries(prop(child, "Parameters"))) {
+        TextSplitter parts(QStringLiteral("="));
+        parts.split(entry);
+        if (parts.count() != 2)
+            continue;
+        // By name: "K=2" alone must not set the first parameter.
+        const QString name = parts.part(0).trimmed();
+        if (!isVerilogIdentifier(name)) {
+            overrides.append({QString(), parts.part(1)});
+            continue;
+        }
+        const QString value = parts.part(1).trimmed();
+        const auto own = defaults.constFind(name);
+        if (own == defaults.constEnd() || *own != value)
+            overrides.append({name, value});
+        else if (leftOut)
+            *leftOut = true;
+    }
+    return overrides;
+}
+
 // A child's parameters as a declaration in its parent sees them: the
 // instance's own values belong to the parent's scope and stand as written;
 // the defaults of the child's module belong to its own scope and may name
@@ -261,11 +311,11 @@ QString widthInParent(const QString &datasize, const Vymodule *child, QString *f
     if (!hasLetter(width))
         return width;
     ChildParameters scope;
-    scope.instance = namedValues(prop(child, "Parameters"));
-    if (prop(child, "Type") == QLatin1String("module"))
-        scope.defaults = scope.instance;
-    else if (!prop(child, "File").isEmpty())
-        scope.defaults = namedValues(modelParameters(child));
+    scope.defaults = moduleDefaults(child);
+    for (const Override &value : instanceOverrides(child, scope.defaults)) {
+        if (!value.name.isEmpty())
+            scope.instance.insert(value.name, value.value);
+    }
     QString result;
     if (childScope(width, scope, &result))
         return result;
@@ -514,25 +564,17 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
     out << "\t//---Module instantiation---\n";
     for (Vymodule *child : qAsConst(block->modules)) {
         out << "\t" << moduleName(child) << " ";
-        const QString parameters = prop(child, "Parameters");
-        if (!parameters.isEmpty()) {
-            QStringList values;
-            for (const QString &entry : parameterEntries(parameters)) {
-                TextSplitter parts(QStringLiteral("="));
-                parts.split(entry);
-                if (parts.count() != 2)
-                    continue;
-                // By name: "K=2" alone must not set the first parameter.
-                const QString name = parts.part(0).trimmed();
-                if (isVerilogIdentifier(name))
-                    values.append(QLatin1Char('.') + name + QLatin1Char('(') + parts.part(1).trimmed() + QLatin1Char(')'));
-                else
-                    values.append(parts.part(1));
-            }
-            // Only written values are separated; a piece without a value
-            // must not leave a stray comma.
-            out << "#(" << values.join(QLatin1Char(',')) << ") ";
+        QStringList values;
+        bool leftOut = false;
+        for (const Override &value : instanceOverrides(child, moduleDefaults(child), &leftOut)) {
+            values.append(value.name.isEmpty() ? value.value
+                                               : QLatin1Char('.') + value.name + QLatin1Char('(') + value.value
+                                                     + QLatin1Char(')'));
         }
+        // Only written values are separated; a piece without a value
+        // must not leave a stray comma.
+        if (!values.isEmpty() || (!leftOut && !prop(child, "Parameters").isEmpty()))
+            out << "#(" << values.join(QLatin1Char(',')) << ") ";
         out << child->name() << "(";
         bool first = true;
         for (Vyport *port : qAsConst(child->ports)) {
@@ -851,6 +893,9 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
+    // The file's module is generated without them: the file says more than the Verilog.
+    for (const QString &lost : document.unattachedWires())
+        Q_EMIT send(QStringLiteral("Warning: ") + lost);
     // The module of a drawn block carries its ports and Code, nothing drawn
     // inside it.
     for (const Vymodule *child : top ? top->modules : QList<Vymodule *>()) {

@@ -29,6 +29,7 @@
 #include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "shell/useranswers.h"
+#include "shell/widthdesigns.h"
 #include "tab.h"
 #include "toolbox.h"
 #include "vymodule.h"
@@ -114,6 +115,30 @@ bool writeDrawnBlock(const QString &path)
     return save(top, path);
 }
 
+// bench.test: a test bench with the ports a (reg) and o (wire) of the width.
+bool writeWidthBench(const QString &path, int bits)
+{
+    Vymodule *tb = makeBlock("bench", nullptr, "testbench");
+    tb->setPropertyValue("File", "Current/bench.test");
+    makePort(tb, "a", "input", QString::number(bits), "reg");
+    makePort(tb, "o", "output", QString::number(bits));
+    tb->arrangePorts();
+    return save(tb, path);
+}
+
+// Adds to a design file the wire "lost" from its port a to a port its
+// block gone does not have, as a file written elsewhere may hold.
+bool addLostWire(const QString &path, const QString &top)
+{
+    QByteArray text = bytesOf(path);
+    const int end = text.lastIndexOf("</Module>");
+    if (end < 0)
+        return false;
+    text.insert(end, "<Wire Name=\"lost\" From=\"" + top.toUtf8() + ">a\" To=\"" + top.toUtf8() + "#gone>x\"/>");
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
 // The console's lines from a place on, without the mark each line begins with.
 QStringList linesAfter(const QString &text, int from)
 {
@@ -137,6 +162,9 @@ private Q_SLOTS:
     void cleanup();
 
     void drawnBlocksRunTheirCode();
+    void parametersNamingEachOther_data();
+    void parametersNamingEachOther();
+    void childWireNotAttached();
     void otherOpenDesigns_data();
     void otherOpenDesigns();
     void refreshSaysWhatItChanged();
@@ -158,6 +186,9 @@ private:
     // The menu command that asks for a file, the file dialog answered.
     void withFile(const QString &word, const QString &file);
     void waitForProcess(const QString &file);
+    // Compile and Run by their keys, both waited for: where the console
+    // stood before them.
+    int compileAndRun(const QString &bench);
     QImage canvas() const { return view()->viewport()->grab().toImage(); }
 };
 
@@ -261,6 +292,16 @@ void TestBuildShown::waitForProcess(const QString &file)
                               qPrintable(console()), 20000);
 }
 
+int TestBuildShown::compileAndRun(const QString &bench)
+{
+    const int said = console().size();
+    QTest::keyClick(window.get(), Qt::Key_F4);
+    waitForProcess(path(bench + ".vvp"));
+    QTest::keyClick(window.get(), Qt::Key_F6);
+    waitForProcess(path(bench + ".vcd"));
+    return said;
+}
+
 // Two blocks drawn with Code of their own, one with a parameter in its
 // widths, wired, saved, given a test bench: the simulation shows what their
 // Code computes, and nothing warns.
@@ -317,14 +358,112 @@ void TestBuildShown::drawnBlocksRunTheirCode()
             "initial begin\n\ta = 4'd10;\n\tb = 4'd3;\n\t#1 $display(\"n=%0d s=%0d\", n, s);\n\t$finish;\nend");
     withFile("Save", path("calc_test.test"));
 
-    const int said = console().size();
-    QTest::keyClick(window.get(), Qt::Key_F4);
-    waitForProcess(path("calc_test.vvp"));
-    QTest::keyClick(window.get(), Qt::Key_F6);
-    waitForProcess(path("calc_test.vcd"));
+    const int said = compileAndRun("calc_test");
     const QString shown = console().mid(said);
     QVERIFY2(shown.contains("n=5 s=13") && !shown.contains("Warning") && !shown.contains("rror"),
              qPrintable(shown + "\n" + QString::fromUtf8(bytesOf(path("verilog/calc.v")))));
+}
+
+void TestBuildShown::parametersNamingEachOther_data()
+{
+    QTest::addColumn<QString>("block");      // "model": placed from m.model; "drawn": drawn on the canvas
+    QTest::addColumn<QString>("parameters"); // typed into both blocks; empty: the model's as placed
+    QTest::addColumn<int>("bits");           // P1: the width of the blocks' ports and the net between
+    QTest::addColumn<QString>("instance");   // how the bench places the first block
+    QTest::newRow("a placed model with its defaults") << "model" << "" << 2 << "\tm u0(";
+    QTest::newRow("a placed model, P0 changed") << "model" << "P0=3; P1=P0*2;" << 6 << "\tm #(.P0(3)) u0(";
+    QTest::newRow("a placed model, P1 given in numbers") << "model" << "P0=1; P1=5;" << 5 << "\tm #(.P1(5)) u0(";
+    QTest::newRow("a drawn block") << "drawn" << "P0=1; P1=P0*2;" << 2 << "\tu0 u0(";
+    QTest::newRow("a drawn block, P0 changed") << "drawn" << "P0=3; P1=P0*2;" << 6 << "\tu0 u0(";
+}
+
+// Two blocks whose Parameters P0=1; P1=P0*2; size their ports P1-1:0,
+// chained between the ports of a test bench: Compile and Run build it clean,
+// and the simulation shows the net between them, the instance's P1 and the
+// bits through both as wide as the Parameters say.
+void TestBuildShown::parametersNamingEachOther()
+{
+    QFETCH(QString, block);
+    QFETCH(QString, parameters);
+    QFETCH(int, bits);
+    QFETCH(QString, instance);
+    QVERIFY(writeModule(path("m.model"), "m", "P0=1; P1=P0*2;", "P1-1:0"));
+    QVERIFY(writeWidthBench(path("bench.test"), bits));
+    showWindow(Until::Active);
+    window->openCommandLineFile(path("bench.test"));
+    QCOMPARE(top()->name(), QString("bench"));
+
+    Vymodule *u[2];
+    for (int n = 0; n < 2; ++n) {
+        const QPointF where(190 + 220 * n, 200);
+        if (block == "model") {
+            const int placed = top()->modules.size();
+            tab()->recieve_tool("Current/m.model");
+            click(at(top(), where));
+            QCOMPARE(top()->modules.size(), placed + 1);
+            u[n] = top()->modules.last();
+            QCOMPARE(u[n]->propertyValue("Parameters"), QString("P0=1; P1=P0*2;"));
+        } else {
+            u[n] = drawBlock(where);
+            QVERIFY(u[n]);
+            setCell(u[n], "Code", "assign y = a;");
+            QVERIFY(drawPort(u[n], {5, 50}, "a", "P1-1:0"));
+            QVERIFY(drawPort(u[n], {95, 50}, "y", "P1-1:0"));
+        }
+        tool("Select");
+        setCell(u[n], "Name", QString("u%1").arg(n));
+        if (!parameters.isEmpty())
+            setCell(u[n], "Parameters", parameters);
+    }
+    wire(top()->findPort("a"), u[0]->findPort("a"));
+    wire(u[0]->findPort("y"), u[1]->findPort("a"));
+    wire(u[1]->findPort("y"), top()->findPort("o"));
+    const QString net = top()->wires.at(1)->name();
+    tool("Select");
+    setCell(top(), "Code",
+            "initial begin\n\ta = -1;\n\t#1 $display(\"bits=%0d P1=%0d net=%0d o=%0d\", $bits(" + net + "), u0.P1, "
+                + net + ", o);\n\t$finish;\nend");
+
+    const int said = compileAndRun("bench");
+    const QString shown = console().mid(said);
+    const QString generated = QString::fromUtf8(bytesOf(path("verilog/bench.v")));
+    const QString all = QString::number((1 << bits) - 1);
+    QVERIFY2(linesAfter(console(), said).contains(QString("bits=%1 P1=%1 net=%2 o=%2").arg(bits).arg(all))
+                 && !shown.contains("Warning") && !shown.contains("rror"),
+             qPrintable(shown + "\n" + generated));
+    QVERIFY2(generated.contains(instance), qPrintable(generated));
+    const QString warnings = wallWarnings(path(""));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings + "\n" + verilogListing(path("verilog"))));
+}
+
+// A placed model whose file holds a wire that names no port: Compile
+// builds the model without it, and the console names the wire as opening
+// the file would.
+void TestBuildShown::childWireNotAttached()
+{
+    const QString lib = path("lib");
+    QVERIFY(writeIncrement(lib + "/inc.model"));
+    QVERIFY(addLostWire(lib + "/inc.model", "inc"));
+    QVERIFY(writeIncrementBench(path("inc_test.test")));
+    showWindow(Until::Active);
+    window->toolBox->addLibrary("lib", lib);
+    window->openCommandLineFile(path("inc_test.test"));
+    QCOMPARE(top()->name(), QString("inc_test"));
+
+    const int said = compileAndRun("inc_test");
+    const QStringList lines = linesAfter(console(), said);
+    const QString warning = "Warning: the wire \"lost\" from inc>a to inc#gone>x is not attached: its end inc#gone>x "
+                            "names no port.";
+    int generating = -1;
+    for (int n = 0; n < lines.size() && generating < 0; ++n) {
+        if (lines.at(n).startsWith("Generating ") && lines.at(n).endsWith("/verilog/inc.v..."))
+            generating = n;
+    }
+    // Said with the file it stands in.
+    QVERIFY2(generating >= 0 && lines.value(generating + 1) == warning && lines.count(warning) == 1
+                 && lines.contains("y=6"),
+             qPrintable(lines.join('\n')));
+    QVERIFY2(!lines.join('\n').contains("rror"), qPrintable(lines.join('\n')));
 }
 
 void TestBuildShown::otherOpenDesigns_data()

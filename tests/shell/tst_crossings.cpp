@@ -233,7 +233,8 @@ void TestCrossings::doubleClickedBlockCompiles()
     waitForProcess(path("top.vvp"));
     QVERIFY2(!console().contains("rror"), qPrintable(console()));
     const QString generated = QString::fromUtf8(bytesOf(path("verilog/top.v")));
-    QVERIFY2(generated.contains("sub #(.N(4)) sub_1("), qPrintable(generated));
+    // The block's N is the model's own default: the model works it out.
+    QVERIFY2(generated.contains("\tsub sub_1("), qPrintable(generated));
     QVERIFY(bytesOf(path("verilog/sub.v")).contains("parameter N=4;"));
     // Compile saved the parent; it stays as written.
     QVERIFY(!parent->isChanged());

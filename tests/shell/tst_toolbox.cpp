@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "designdocument.h"
+#include "filestamp.h"
 #include "globals.h"
 #include "mousemove.h"
 #include "platform.h"
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void contextMenus();
     void paste_data();
     void paste();
+    void pasteNamesUnattachedWires();
     void deleteModel_data();
     void deleteModel();
     void followsTheCurrentDesign();
@@ -588,6 +590,33 @@ void TestToolBox::paste()
     QCOMPARE(commentOf(project + "/Alpha.model"), alphaComment);
     QVERIFY(!QFileInfo::exists(tmp->path() + "/x.model"));
     QCOMPARE(::files(tmp->path()), (QStringList{"My #1 lib", "src.model", "system"}));
+}
+
+// A model file from elsewhere may hold a wire whose end names no port:
+// the copy is the design as read, without it, and the console says which.
+void TestToolBox::pasteNamesUnattachedWires()
+{
+    writeModel(system + "/lost.model", "Lost");
+    QByteArray text = bytesOf(system + "/lost.model");
+    text.insert(text.lastIndexOf("</Module>"), "<Wire Name=\"lost\" From=\"Lost>a\" To=\"Lost#gone>x\"/>");
+    writeText(system + "/lost.model", text);
+    QVERIFY(makeBox());
+    openPage("Current");
+    Tools *list = page("Current");
+    QSignalSpy said(box, &ToolBox::message);
+
+    QApplication::clipboard()->setText("System/lost.model");
+    box->choice = "Paste";
+    rightClick(list->viewport(), QPoint(60, list->viewport()->height() - 5));
+
+    QCOMPARE(entries(list), QStringList{"Lost"});
+    QVERIFY(box->boxes.isEmpty());
+    QCOMPARE(said.count(), 1);
+    QCOMPARE(said.at(0).at(0).toString(), QString("the wire \"lost\" from Lost>a to Lost#gone>x is not attached: its "
+                                                  "end Lost#gone>x names no port."));
+    QCOMPARE(said.at(0).at(1).toInt(), -1);
+    const QByteArray copy = bytesOf(project + "/Lost.model");
+    QVERIFY2(copy.contains("Name=\"a\"") && !copy.contains("lost"), copy.constData());
 }
 
 void TestToolBox::deleteModel_data()

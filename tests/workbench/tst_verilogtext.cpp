@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "designbuilder.h"
+#include "designdocument.h"
 #include "globals.h"
 #include "verilog.h"
 
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void nestedParameters();
     void instanceParameters_data();
     void instanceParameters();
+    void instanceDefaults_data();
+    void instanceDefaults();
     void nestedModule();
     void instanceConnections_data();
     void instanceConnections();
@@ -335,6 +338,54 @@ void TestVerilogText::instanceParameters()
     Verilog v;
     QCOMPARE(section([&](QTextStream &out) { v.instances(top.get(), out); }),
              "\t//---Module instantiation---\n" + line);
+}
+
+void TestVerilogText::instanceDefaults_data()
+{
+    QTest::addColumn<QString>("type");       // of the placed block: "model" from m.model, or a drawn "module"
+    QTest::addColumn<QString>("file");       // its File
+    QTest::addColumn<QString>("parameters"); // its Parameters; m.model's are "P0=1; P1=P0*2;"
+    QTest::addColumn<QString>("line");
+    const QString m = "Lib/m.model";
+    QTest::newRow("the defaults as placed are left out") << "model" << m << "P0=1; P1=P0*2;" << "\tm u1();\n\n";
+    QTest::newRow("blanks and separators aside, still the defaults")
+        << "model" << m << " P0 = 1 ,P1=P0*2" << "\tm u1();\n\n";
+    QTest::newRow("a changed value alone is written") << "model" << m << "P0=3; P1=P0*2;" << "\tm #(.P0(3)) u1();\n\n";
+    QTest::newRow("a default given in numbers") << "model" << m << "P0=1; P1=5;" << "\tm #(.P1(5)) u1();\n\n";
+    QTest::newRow("a parameter the model has no default for")
+        << "model" << m << "P0=1; Q=2" << "\tm #(.Q(2)) u1();\n\n";
+    QTest::newRow("the same value typed otherwise is written as typed")
+        << "model" << m << "P0=1; P1=2*1;" << "\tm #(.P1(2*1)) u1();\n\n";
+    QTest::newRow("a model file that is missing: every value written")
+        << "model" << "Lib/gone.model" << "P0=1; P1=P0*2;" << "\tm #(.P0(1),.P1(P0*2)) u1();\n\n";
+    QTest::newRow("a drawn block: its own module carries them")
+        << "module" << "" << "P0=3; P1=P0*2;" << "\tu1 u1();\n\n";
+}
+
+// Placing a model copies its defaults into the block; an instance value
+// stands in the parent's scope, so one that only repeats the module's own
+// default is left to the module.
+void TestVerilogText::instanceDefaults()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, file);
+    QFETCH(QString, parameters);
+    QFETCH(QString, line);
+    QTemporaryDir library;
+    QVERIFY(library.isValid());
+    libraryMap.insert("Lib", library.path());
+    {
+        std::unique_ptr<Vymodule> model(makeBlock("m"));
+        model->setPropertyValue("Parameters", "P0=1; P1=P0*2;");
+        QVERIFY(DesignDocument(model.get()).save(library.filePath("m.model")));
+    }
+    std::unique_ptr<Vymodule> top(makeBlock("top"));
+    Vymodule *u1 = type == "model" ? makeModel("u1", top.get(), "m", file) : makeBlock("u1", top.get());
+    u1->setPropertyValue("Parameters", parameters);
+    Verilog v;
+    const QString text = section([&](QTextStream &out) { v.instances(top.get(), out); });
+    libraryMap.remove("Lib");
+    QCOMPARE(text, "\t//---Module instantiation---\n" + line);
 }
 
 void TestVerilogText::nestedModule()
