@@ -144,18 +144,15 @@ void TestCreateTestWidths::benchCompiles_data()
     QTest::addColumn<QString>("parameters");
     QTest::addColumn<QString>("datasize");
     QTest::addColumn<QString>("bench");
-    QTest::addColumn<bool>("placed");
-    // Placed, the module's copy of these would pass P1=P0*0+... from the
-    // bench, which declares no P0: the bench is compiled on its own.
     QTest::newRow("17 parameters, each naming the one before three times")
-        << chainOfParameters() << "P16+7:0" << "7:0" << false;
+        << chainOfParameters() << "P16+7:0" << "7:0";
     QTest::newRow("ten powers of one to 2147483647")
-        << "W=" + repeated("1**2147483647", 10, "+") << "W-1:0" << "9:0" << true;
-    QTest::newRow("powers grouped left to right") << "W=2**3**2" << "W-1:0" << "63:0" << true;
-    QTest::newRow("$clog2 of minus one") << "N=-1" << "$clog2(N)-1:0" << "31:0" << true;
-    QTest::newRow("parameters separated by commas") << "WIDTH=8, DEPTH=4" << "WIDTH*DEPTH-1:0" << "31:0" << true;
+        << "W=" + repeated("1**2147483647", 10, "+") << "W-1:0" << "9:0";
+    QTest::newRow("powers grouped left to right") << "W=2**3**2" << "W-1:0" << "63:0";
+    QTest::newRow("$clog2 of minus one") << "N=-1" << "$clog2(N)-1:0" << "31:0";
+    QTest::newRow("parameters separated by commas") << "WIDTH=8, DEPTH=4" << "WIDTH*DEPTH-1:0" << "31:0";
     QTest::newRow("sized and based literals")
-        << "A=8'd8; B='hFF; C=4'b1010; D=1_000" << "A+B+C+D-1:0" << "1272:0" << true;
+        << "A=8'd8; B='hFF; C=4'b1010; D=1_000" << "A+B+C+D-1:0" << "1272:0";
 }
 
 // The bench has the module's widths in numbers and compiles; with the
@@ -165,7 +162,6 @@ void TestCreateTestWidths::benchCompiles()
     QFETCH(QString, parameters);
     QFETCH(QString, datasize);
     QFETCH(QString, bench);
-    QFETCH(bool, placed);
     openModule(parameters, datasize);
     view()->scene->createTestAction->trigger();
     QCOMPARE(top()->name(), QString("acc_test[*]"));
@@ -175,14 +171,12 @@ void TestCreateTestWidths::benchCompiles()
     QCOMPARE(a->propertyValue("Datasize"), bench);
     QCOMPARE(y->propertyValue("Datasize"), bench);
 
-    if (placed) {
-        place("acc");
-        if (QTest::currentTestFailed())
-            return;
-        Vymodule *dut = top()->modules.first();
-        connect(a, dut->findPort("a"));
-        connect(dut->findPort("y"), y);
-    }
+    place("acc");
+    if (QTest::currentTestFailed())
+        return;
+    Vymodule *dut = top()->modules.first();
+    connect(a, dut->findPort("a"));
+    connect(dut->findPort("y"), y);
     // The stimulus typed on the Code page.
     Design *design = tab()->currentDesign();
     design->setCurrentIndex(1);
