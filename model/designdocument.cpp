@@ -1,6 +1,7 @@
 #include "designdocument.h"
 
 #include "globals.h"
+#include "replacingfile.h"
 #include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -277,9 +277,12 @@ bool DesignDocument::save(const QString &fileName)
         return false;
     }
     // All or nothing: the old file stays until the new text is complete.
-    QSaveFile file(fileName);
+    ReplacingFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        failed(QStringLiteral("Failed to open file for writing."));
+        // A file kept from writing by its mode says so.
+        const QString refused = ReplacingFile::refusal(fileName);
+        failed(refused.isEmpty() ? QStringLiteral("Failed to open file for writing.")
+                                 : QStringLiteral("Failed to open file for writing: ") + refused + QLatin1Char('.'));
         return false;
     }
     QTextStream out(&file);
