@@ -1,6 +1,7 @@
 #include "designdocument.h"
 
 #include "globals.h"
+#include "replacingfile.h"
 #include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -277,9 +277,12 @@ bool DesignDocument::save(const QString &fileName)
         return false;
     }
     // All or nothing: the old file stays until the new text is complete.
-    QSaveFile file(fileName);
+    ReplacingFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        failed(QStringLiteral("Failed to open file for writing."));
+        // A file kept from writing by its mode says so.
+        const QString refused = ReplacingFile::refusal(fileName);
+        failed(refused.isEmpty() ? QStringLiteral("Failed to open file for writing.")
+                                 : QStringLiteral("Failed to open file for writing: ") + refused + QLatin1Char('.'));
         return false;
     }
     QTextStream out(&file);
@@ -826,8 +829,7 @@ QString removedPortLine(const Vyport *port, const QString &block)
 // Refresh lives here, beside the reader it is built on.
 QStringList Vymodule::refreshFromFile()
 {
-    QString problem;
-    QStringList changes;
+    QStringList lines;
     const QString file = propertyValue(QStringLiteral("File"));
     if (propertyValue(QStringLiteral("Type")) == QLatin1String("model") && !file.isEmpty()) {
         // The reference is resolved as placing resolves it: an unknown page
@@ -836,10 +838,10 @@ QStringList Vymodule::refreshFromFile()
         const QString path = resolveLibraryReference(file, &why);
         DesignDocument reader;
         if (why != ReferenceError::None) {
-            problem = QStringLiteral("Refresh skipped: ") + libraryReferenceProblem(file, why);
-            qDebug().noquote() << problem;
+            lines << QStringLiteral("Refresh skipped: ") + libraryReferenceProblem(file, why);
+            qDebug().noquote() << lines.last();
         } else if (!reader.open(path)) {
-            problem = QStringLiteral("Refresh skipped: ") + reader.errorString();
+            lines << QStringLiteral("Refresh skipped: ") + reader.errorString();
         } else {
             Vymodule *model = reader.readModel(nullptr);
             if (model) {
@@ -853,31 +855,47 @@ QStringList Vymodule::refreshFromFile()
                     const QString n = source->name();
                     if (Vyport *mine = own.value(n)) {
                         // The last row, Connect, stays with the placed block.
-                        for (int row = 0; row <= mine->propertyCount() - 2; ++row)
-                            mine->setPropertyValueAt(row, source->propertyValueAt(row));
+                        QStringList changed;
+                        for (int row = 0; row <= mine->propertyCount() - 2; ++row) {
+                            const QString before = mine->propertyValueAt(row);
+                            const QString after = source->propertyValueAt(row);
+                            if (before == after)
+                                continue;
+                            changed << mine->propertyNameAt(row) + QStringLiteral(" from \"") + before
+                                           + QStringLiteral("\" to \"") + after + QLatin1Char('"');
+                            mine->setPropertyValueAt(row, after);
+                        }
+                        if (!changed.isEmpty())
+                            lines << QStringLiteral("Refresh changed the port ") + n + QStringLiteral(" of ") + name()
+                                         + QStringLiteral(": ") + changed.join(QStringLiteral(", ")) + QLatin1Char('.');
                     } else if (!nameProblem(n).isEmpty()) {
                         // Its wires would be lost at the next open.
-                        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n"))
-                                + QStringLiteral("Refresh left out a port: ")
-                                + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
+                        lines << QStringLiteral("Refresh left out a port: ")
+                                     + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
                     } else {
                         auto *added = new Vyport(QString(), this);
                         added->setPropertyValueAt(Vyport::NameRow, n);
                         for (int row = 0; row < added->propertyCount(); ++row)
                             added->setPropertyValueAt(row, source->propertyValueAt(row));
+                        // On the model's side, where the model has it along
+                        // that side: the layout below seats it there, among
+                        // the ports that stay in the model's order. Seated
+                        // from the block's corner it would turn onto the top
+                        // edge, which the layout gives to the inputs.
                         added->side = source->side;
-                        added->snapToSide(0, 0);
+                        added->setPos(source->pos().x() * rect.width() / model->rect.width(),
+                                      source->pos().y() * rect.height() / model->rect.height());
                         own.insert(n, added);
                         update();
-                        changes << QStringLiteral("Refresh added the port ") + n + QStringLiteral(" to ") + name()
-                                       + QStringLiteral(", not connected.");
+                        lines << QStringLiteral("Refresh added the port ") + n + QStringLiteral(" to ") + name()
+                                     + QStringLiteral(", not connected.");
                     }
                     seen.insert(n);
                 }
                 for (int i = 0; i < ports.size();) {
                     const int before = ports.size();
                     if (!seen.contains(ports.at(i)->name())) {
-                        changes << removedPortLine(ports.at(i), name());
+                        lines << removedPortLine(ports.at(i), name());
                         removePort(i);
                         update();
                     }
@@ -889,5 +907,5 @@ QStringList Vymodule::refreshFromFile()
         }
     }
     arrangePorts();
-    return problem.isEmpty() ? changes : QStringList{problem};
+    return lines;
 }

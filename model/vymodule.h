@@ -100,7 +100,8 @@ public:
     // Re-reads a placed model block from its library file; it lives with
     // the design-file reader (designdocument.cpp). Gives the console's
     // lines: the reason when a model block's file was not read, else one
-    // line per port removed (with its wires) and per port added.
+    // line per port changed (each row with its old and new value), added,
+    // left out for its Name, and removed (with its wires).
     QStringList refreshFromFile();
 
     // The block this one sits in, or null for a topmost block.

@@ -15,6 +15,7 @@
 #include "fpgasettings.h"
 #include "globals.h"
 #include "netlist.h"
+#include "replacingfile.h"
 #include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -366,16 +367,18 @@ void writeCode(QTextStream &out, const Vymodule *block)
     out << "\t" << code << "\n";
 }
 
+// A file written over keeps its mode, and one whose mode forbids writing
+// is not written, as for every file the tool replaces.
 bool writeText(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    ReplacingFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
     out << text;
     out.flush();
-    return out.status() == QTextStream::Ok;
+    return out.status() == QTextStream::Ok && file.commit();
 }
 
 } // namespace

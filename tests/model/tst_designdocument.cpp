@@ -915,7 +915,9 @@ void TestDesignDocument::refreshRenamedPort()
     writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
     const QString lostWire = top->wires[1]->name();
     QCOMPARE(block->refreshFromFile(),
-             (QStringList{"Refresh added the port c to adder1, not connected.",
+             (QStringList{"Refresh changed the port a of adder1: Datasize from \"8\" to \"4\", Function from \"\" "
+                          "to \"low half\".",
+                          "Refresh added the port c to adder1, not connected.",
                           "Refresh removed the port b of adder1 with its wire " + lostWire + "."}));
 
     QStringList names;
@@ -937,10 +939,10 @@ void TestDesignDocument::refreshRenamedPort()
     QCOMPARE(a->side, QString("left"));
     QCOMPARE(c->side, QString("left"));
     QCOMPARE(block->findPort("y")->side, QString("right"));
-    // step 160 / 4: the new port, turned onto the top by its first seating,
-    // counts as above a; the one right port gets step 160 / 3.
-    QCOMPARE(c->pos(), QPointF(-10, 40));
-    QCOMPARE(a->pos(), QPointF(-10, 80));
+    // step 160 / 4: the new port comes below a, as in the model; the one
+    // right port gets step 160 / 3.
+    QCOMPARE(a->pos(), QPointF(-10, 40));
+    QCOMPARE(c->pos(), QPointF(-10, 80));
     QCOMPARE(block->findPort("y")->pos(), QPointF(150, 53));
     delete top;
 }

@@ -269,6 +269,7 @@ private Q_SLOTS:
     void dockFollowsDesign();
     void closes_data();
     void closes();
+    void saveLeavesReadOnlyFile();
     void changes_data();
     void changes();
     void linkedFolder_data();
@@ -512,6 +513,11 @@ void TestDesignWindow::closes_data()
         row("changed, unwritable, Save As") << "changed gone" << saveAs << true << false << "elsewhere";
         row("changed, unwritable, Discard") << "changed gone" << "Discard" << true << false << "";
         row("changed, unwritable, Cancel") << "changed gone" << "Cancel" << true << true << "";
+        // Read-only by its mode, though root may write it.
+        row("changed, mode 0444, Save As") << "changed 0444" << saveAs << true << false << "elsewhere";
+        row("changed, mode 0444, Discard") << "changed 0444" << "Discard" << true << false << "";
+        row("changed, mode 0444, Cancel") << "changed 0444" << "Cancel" << true << true << "";
+        row("changed, mode 0640: written, the mode kept") << "changed 0640" << "" << false << false << "file";
         row("changed, never saved, Save As") << "never saved" << saveAs << true << false << "elsewhere";
         row("changed, never saved, Discard") << "never saved" << "Discard" << true << false << "";
         row("changed, never saved, Cancel") << "never saved" << "Cancel" << true << true << "";
@@ -538,7 +544,11 @@ void TestDesignWindow::closes()
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
+    // "changed 0444": the file has that mode.
+    if (const int mode = kind.section(' ', 1).toInt(nullptr, 8))
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
     const Stamp before = stampOf(file);
+    const int modeBefore = modeOf(file);
     showWindow();
     if (hasFile)
         window->openCommandLineFile(file);
@@ -577,6 +587,11 @@ void TestDesignWindow::closes()
     }
     if (kind == "changed gone")
         QVERIFY(console().contains("Can not save " + file));
+    if (kind == "changed 0444")
+        QVERIFY2(console().contains("Error: Can not save " + file
+                                    + ": Failed to open file for writing: the file grants no write permission (mode "
+                                      "0444)."),
+                 qPrintable(console()));
 
     // Closed or kept as asked, the design whole when kept.
     const bool open = tab()->designs.contains(design);
@@ -601,6 +616,9 @@ void TestDesignWindow::closes()
     else if (hasFile)
         QVERIFY2(stampOf(file) == before, "an unchanged design was written");
     QCOMPARE(QFileInfo::exists(elsewhere), written == "elsewhere");
+    // Written over or not, the file keeps its mode.
+    if (hasFile && !kind.endsWith("gone"))
+        QCOMPARE(modeOf(file), modeBefore);
     if (written == "elsewhere") {
         DesignDocument reread;
         QVERIFY(reread.open(elsewhere));
@@ -622,6 +640,37 @@ void TestDesignWindow::closes()
         QCOMPARE(discard.questions.size(), 1);
         QCOMPARE(way == "tab" ? tab()->designs.contains(design) : window->isVisible(), false);
     }
+}
+
+// Save writes no design file whose mode grants no writing, as root either:
+// it says so as for any file it cannot write, and the design stays changed.
+void TestDesignWindow::saveLeavesReadOnlyFile()
+{
+    const QString file = path("p/x.model");
+    QVERIFY(writeDesign(file, "x"));
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+    const Stamp before = stampOf(file);
+    showWindow();
+    window->openCommandLineFile(file);
+    Design *design = current();
+    selectTop(design);
+    typeParameters("edited, then saved");
+
+    const int said = console().size();
+    menuAction(window.get(), "Save")->trigger();
+    QVERIFY2(console().mid(said).contains("Error: Can not save " + file
+                                          + ": Failed to open file for writing: the file grants no write permission "
+                                            "(mode 0444)."),
+             qPrintable(console().mid(said)));
+    QVERIFY2(stampOf(file) == before, "a read-only design file was written");
+    QCOMPARE(modeOf(file), 0444);
+    QVERIFY(design->isChanged());
+    QCOMPARE(QDir(path("p")).entryList(QDir::Files | QDir::Hidden), QStringList{"x.model"});
+
+    Answers discard({"Discard"});
+    window->close();
+    QCOMPARE(discard.questions.size(), 1);
+    QVERIFY2(stampOf(file) == before, "a read-only design file was written");
 }
 
 void TestDesignWindow::changes_data()
