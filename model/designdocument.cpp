@@ -845,6 +845,15 @@ QStringList Vymodule::refreshFromFile()
         } else {
             Vymodule *model = reader.readModel(nullptr);
             if (model) {
+                // The instance names the Class: a model renamed in its own
+                // file is the module the file now holds.
+                const QString held = model->name();
+                if (!held.isEmpty() && held != propertyValue(QStringLiteral("Class"))) {
+                    lines << QStringLiteral("Refresh set the Class of ") + name() + QStringLiteral(" to ") + held
+                                 + QStringLiteral(", the module its file holds; it was ")
+                                 + propertyValue(QStringLiteral("Class")) + QLatin1Char('.');
+                    setPropertyValue(QStringLiteral("Class"), held);
+                }
                 // By Name, the last of a Name as findPort has it, and the Names
                 // of the file: a model of many ports refreshes in linear time.
                 QHash<QString, Vyport *> own;

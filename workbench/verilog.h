@@ -75,7 +75,10 @@ private:
     };
 
     void writeHead(Vymodule *block, QTextStream &out, bool countOnly);
-    bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs);
+    // placedBy: the block whose File the reference is, null for the design
+    // Compile starts from.
+    bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs,
+                  const Vymodule *placedBy = nullptr);
     void collectDesignNames(const QString &reference, QSet<QString> &visited);
     bool checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere);
     QString nestedText(Vymodule *block);
