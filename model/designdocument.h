@@ -60,9 +60,8 @@ public:
     // /dev/zero would never end. The largest real designs are a few MB.
     static const qint64 MaximumFileSize = 64 * 1024 * 1024;
     // A block's place further from its parent's origin than this is beyond
-    // any canvas and reads as a missing one: past the largest design a file
-    // of MaximumFileSize holds, and the view's whole-pixel scroll range still
-    // holds it at the deepest zoom.
+    // any canvas and reads as a missing one: some ten thousand screens, and
+    // at the deepest zoom still within the view's whole-pixel scroll range.
     static constexpr double MaximumCoordinate = 1e7;
 
     // Why open() refuses the file before reading it: not a regular file
