@@ -93,6 +93,14 @@ public:
     // child blocks kept inside, and the wires of the design re-routed.
     void resizeTo(qreal width, qreal height);
 
+    // A block read smaller than its ports need grows, before they are
+    // seated, to the least size that holds them: every edge long enough for
+    // a port to have a place of its own (a port turning a corner lies along
+    // the next edge), and a short edge long enough for each port whose
+    // place lies along it, so that every port keeps its side and place. The
+    // ports on the right and bottom edges move with those edges.
+    void holdPorts(const QList<Vyport *> &unseated);
+
     void removePort(int i);
     void arrangePorts();
     void clampToParent(QPointF point);

@@ -942,7 +942,7 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
     // The file's module is generated without them: the file says more than the Verilog.
-    for (const QString &lost : document.unattachedWires())
+    for (const QString &lost : document.warnings())
         Q_EMIT send(QStringLiteral("Warning: ") + lost);
     // The module of a drawn block carries its ports and Code, nothing drawn
     // inside it.

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBox>
+#include <cmath>
 #include <memory>
 
 #include "codeeditor.h"
@@ -278,6 +279,8 @@ private Q_SLOTS:
     void fitsShownView();
     void fitShowsEveryPort_data();
     void fitShowsEveryPort();
+    void fitOfBadPlaces_data();
+    void fitOfBadPlaces();
     void hoverLeavesDesignAsItWas_data();
     void hoverLeavesDesignAsItWas();
 
@@ -934,6 +937,71 @@ void TestDesignWindow::fitShowsEveryPort()
     const QRect block = view->mapFromScene(topOf(design)->sceneBoundingRect()).boundingRect();
     QVERIFY2(block.width() > view->viewport()->width() * 0.8 || block.height() > view->viewport()->height() * 0.6,
              qPrintable(QString("design %1x%2").arg(block.width()).arg(block.height())));
+}
+
+void TestDesignWindow::fitOfBadPlaces_data()
+{
+    QTest::addColumn<QString>("design"); // attributes of the design's Module
+    QTest::addColumn<QString>("block");  // attributes of its block u1
+    QTest::addColumn<QString>("port");   // X and Y of the block's port
+    QTest::newRow("the design at nan, inf") << "X=\"nan\" Y=\"inf\"" << "X=\"100\" Y=\"80\"" << "X=\"-0.2\" Y=\"0.3\"";
+    QTest::newRow("a block at 1e300") << "X=\"0\" Y=\"0\"" << "X=\"1e300\" Y=\"80\"" << "X=\"-0.2\" Y=\"0.3\"";
+    QTest::newRow("a block at -inf, -1e300") << "X=\"0\" Y=\"0\"" << "X=\"-inf\" Y=\"-1e300\""
+                                             << "X=\"-0.2\" Y=\"0.3\"";
+    QTest::newRow("a block past the canvas, a port at nan")
+        << "X=\"0\" Y=\"0\"" << "X=\"20000000\" Y=\"80\"" << "X=\"nan\" Y=\"nan\"";
+}
+
+// A design file from elsewhere whose places are no numbers a canvas can
+// show opens fitted as any other: a view of finite scale that shows the
+// whole design filling it, and nothing the painter refuses.
+void TestDesignWindow::fitOfBadPlaces()
+{
+    QFETCH(QString, design);
+    QFETCH(QString, block);
+    QFETCH(QString, port);
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"odd\" Width=\"600\" Height=\"300\" " + design + ">"
+                         "<Module Name=\"u1\" Width=\"100\" Height=\"100\" " + block + ">"
+                         "<Port Name=\"a\" Side=\"left\" " + port + "/></Module>"
+                         "<Port Name=\"i\" Side=\"left\" X=\"-0.0333\" Y=\"0.4\"/>"
+                         "<Wire Name=\"w\" From=\"odd&gt;i\" To=\"odd#u1&gt;a\"/></Module>\n";
+    const QString file = path("odd.model");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+
+    showWindow();
+    // What the view and the painter say from the open on.
+    static QStringList warned;
+    warned.clear();
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (type != QtDebugMsg)
+            warned << message;
+        previous(type, context, message);
+    });
+    window->openCommandLineFile(file);
+    Design *opened = current();
+    QCOMPARE(opened->filePath, file);
+    Graph *view = opened->graph;
+    view->viewport()->grab();
+    QTest::qWait(50);
+    qInstallMessageHandler(previous);
+    QCOMPARE(warned, QStringList());
+
+    const QTransform t = view->transform();
+    for (const qreal v : {t.m11(), t.m22(), t.dx(), t.dy()})
+        QVERIFY2(std::isfinite(v), qPrintable(QString("transform %1 %2 %3 %4").arg(t.m11()).arg(t.m22()).arg(t.dx()).arg(t.dy())));
+    QCOMPARE(topOf(opened)->wires.size(), 1);
+    const QRect shown = view->mapFromScene(topOf(opened)->sceneBoundingRect()).boundingRect();
+    QVERIFY2(view->viewport()->rect().contains(shown), qPrintable(QString("design %1,%2 %3x%4")
+                                                                       .arg(shown.x()).arg(shown.y())
+                                                                       .arg(shown.width()).arg(shown.height())));
+    QVERIFY2(shown.width() > view->viewport()->width() * 0.8 || shown.height() > view->viewport()->height() * 0.6,
+             qPrintable(QString("design %1x%2").arg(shown.width()).arg(shown.height())));
+    QString why;
+    QVERIFY2(nothingOutside(view, &why), qPrintable(why));
 }
 
 void TestDesignWindow::hoverLeavesDesignAsItWas_data()
