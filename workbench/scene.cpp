@@ -1179,10 +1179,12 @@ void Scene::checkDrivers(Vymodule *top, int *count)
     // Nor can a variable take its value from outside its module: an input
     // or an inout of a module (the design's own, unless it is a model or a
     // test bench, and a drawn block's) is a net, and so is every wire.
+    QSet<const Vyport *> reported;
     auto fromOutside = [&](Vymodule *block) {
         for (Vyport *port : block->realPorts()) {
             if (Netlist::isOutput(port) || !Netlist::isVariable(port))
                 continue;
+            reported.insert(port);
             *count += 1;
             Q_EMIT send(tr("Port \"") + itemPath(port) + tr("\" is ")
                                 + (Netlist::isInput(port) ? tr("an input") : tr("an inout")) + tr(" declared ")
@@ -1197,6 +1199,23 @@ void Scene::checkDrivers(Vymodule *top, int *count)
     for (Vymodule *child : qAsConst(top->modules)) {
         if (child->propertyValue(QStringLiteral("Type")) == QLatin1String("module"))
             fromOutside(child);
+    }
+    // An inout port of a block drives its net back: the instance may join
+    // it to a net only, not straight to a variable of the design.
+    for (Vymodule *child : qAsConst(top->modules)) {
+        for (Vyport *port : child->realPorts()) {
+            if (Netlist::isInput(port) || Netlist::isOutput(port))
+                continue;
+            const QString joined = netlist.connection(port);
+            Vyport *own = joined.isEmpty() ? nullptr : top->findPort(joined);
+            if (!own || !Netlist::isVariable(own) || reported.contains(own))
+                continue;
+            *count += 1;
+            Q_EMIT send(tr("Port \"") + itemPath(own) + tr("\" is declared ")
+                                + own->propertyValue(QStringLiteral("Datatype")) + tr(", but the inout port \"")
+                                + itemPath(port) + tr("\" is joined to it: an inout can only be joined to a net."),
+                        *count, tr("Please make its Datatype wire; an assign in the Code can drive it."));
+        }
     }
     for (Vywire *wire : qAsConst(top->wires)) {
         const QString datatype = wire->propertyValue(QStringLiteral("Datatype"));

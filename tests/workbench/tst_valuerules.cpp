@@ -79,6 +79,13 @@ Said fromOutside(const QString &path, const QString &direction, const QString &v
             wireHint};
 }
 
+Said joinedInout(const QString &path, const QString &value, const QString &inout)
+{
+    return {0, "Port \"" + path + "\" is declared " + value + ", but the inout port \"" + inout
+                       + "\" is joined to it: an inout can only be joined to a net.",
+            "Please make its Datatype wire; an assign in the Code can drive it."};
+}
+
 Said variableWire(const QString &path, const QString &value)
 {
     return {0, "Wire \"" + path + "\" is declared " + value
@@ -87,6 +94,26 @@ Said variableWire(const QString &path, const QString &value)
 }
 
 using SaidList = QList<Said>;
+
+// A row name for a value: no blank, line break, ";", quote or bracket that
+// would cut it where CTest hands the rows out (tests/testpart.cmake).
+QString tagOf(const QString &kind, const QString &value)
+{
+    static const QList<QPair<QChar, QString>> words{
+            {' ', "_"},           {'\t', "(tab)"},      {'\n', "(newline)"}, {'\r', "(return)"},
+            {';', "(semicolon)"}, {'"', "(quote)"},      {'[', "(open)"},     {']', "(close)"},
+            {'{', "(brace)"},     {'}', "(brace)"},      {'\\', "(backslash)"}, {'`', "(backtick)"}};
+    QString tag;
+    for (const QChar c : value) {
+        QString word = c;
+        for (const auto &w : words) {
+            if (w.first == c)
+                word = w.second;
+        }
+        tag += word;
+    }
+    return kind + " " + (tag.isEmpty() ? QString("(empty)") : tag);
+}
 
 // Kinds of rows: where the value goes.
 //   Datasize:   the ports t>a, t>y and those of the drawn blocks between
@@ -98,20 +125,26 @@ using SaidList = QList<Said>;
 //               declares) and t~n3
 //   bench, bench bus: the Datatype of the test bench's port tb>r, of
 //               Datasize 1 or 8
+//   bench inout: the same port, joined to the inout port of a placed block
 //   Time_Scale: the test bench tb
 const QStringList datasizePlaces{"t>a", "t>y", "t#sub>i", "t#sub>o", "t#sub2>i", "t#sub2>o"};
 const QStringList parameterPlaces{"t", "t#sub", "t#sub2", "t#u"};
 const QStringList portPlaces{"t>c", "t#sub>c"};
 const QStringList wirePlaces{"t~n1", "t~n2", "t~n3"};
 
-// The model the design places: it declares every parameter the rows name.
-bool writeModel(const QString &folder)
+// The models the designs place: m declares every parameter the rows name,
+// pad has an inout port.
+bool writeModels(const QString &folder)
 {
     Vymodule *m = makeBlock("m");
     m->setPropertyValue("File", "Current/m.model");
     m->setPropertyValue("Parameters", "W=1;N=1;A=1;B=1;");
-    const bool written = DesignDocument(m).save(folder + "/m.model");
+    Vymodule *pad = makeBlock("pad");
+    pad->setPropertyValue("File", "Current/pad.model");
+    makePort(pad, "io", "inout");
+    const bool written = DesignDocument(m).save(folder + "/m.model") && DesignDocument(pad).save(folder + "/pad.model");
     delete m;
+    delete pad;
     return written;
 }
 
@@ -165,7 +198,9 @@ Vymodule *bench(const QString &kind, const QString &value)
     tb->setPropertyValue("File", "Current/tb.test");
     tb->setPropertyValue("Time_Scale", kind == "Time_Scale" ? value : "1ns/1ps");
     tb->setPropertyValue("Code", "initial #1 $finish;");
-    makePort(tb, "r", "input", kind == "bench bus" ? "8" : "1", kind.startsWith("bench") ? value : "reg");
+    Vyport *r = makePort(tb, "r", "input", kind == "bench bus" ? "8" : "1", kind.startsWith("bench") ? value : "reg");
+    if (kind == "bench inout")
+        makeWire(r, makePort(makeModel("dut", tb, "pad", "Current/pad.model"), "io", "inout"));
     return tb;
 }
 
@@ -200,7 +235,7 @@ void TestValueRules::values_data()
         return list;
     };
     auto sound = [](const char *kind, const QString &value) {
-        QTest::newRow(qPrintable(QString("%1 %2").arg(kind, value.isEmpty() ? "empty" : value)))
+        QTest::newRow(qPrintable(tagOf(kind, value)))
                 << QString(kind) << value << SaidList();
     };
 
@@ -248,7 +283,7 @@ void TestValueRules::values_data()
                                "W)-1:(0",
                                "(W-1:0)"};
     for (const QString &value : badSizes) {
-        QTest::newRow(qPrintable("Datasize " + value)) << QString("Datasize") << value
+        QTest::newRow(qPrintable(tagOf("Datasize", value))) << QString("Datasize") << value
                                                        << each(datasizePlaces, [&value](const QString &place) {
                                                               return datasizeError(place, value);
                                                           });
@@ -288,11 +323,11 @@ void TestValueRules::values_data()
             for (const QString &entry : bad.entries)
                 said << entryError(place, entry);
         }
-        QTest::newRow(qPrintable(QString("Parameters ") + bad.value)) << QString("Parameters") << QString(bad.value)
+        QTest::newRow(qPrintable(tagOf("Parameters", bad.value))) << QString("Parameters") << QString(bad.value)
                                                                    << said;
     }
     // Declared twice in a module; an instance may give a value twice.
-    QTest::newRow("Parameters W=8;W=9") << QString("Parameters") << QString("W=8;W=9")
+    QTest::newRow(qPrintable(tagOf("Parameters", "W=8;W=9"))) << QString("Parameters") << QString("W=8;W=9")
                                         << SaidList{twiceError("t", "W"), twiceError("t#sub", "W"),
                                                     twiceError("t#sub2", "W")};
 
@@ -314,28 +349,34 @@ void TestValueRules::values_data()
     for (const char *direction : {"input", "inout"}) {
         const QString an = direction == QString("input") ? "an input" : "an inout";
         for (const QString type : {"reg", "Register", " reg"}) {
-            QTest::newRow(qPrintable(QString("%1 %2").arg(direction, type)))
+            QTest::newRow(qPrintable(tagOf(direction, type)))
                     << QString(direction) << type
                     << each(portPlaces, [&](const QString &place) { return fromOutside(place, an, type); });
         }
     }
     for (const char *direction : {"input", "output", "inout"}) {
         for (const QString type : {"integer", "int"}) {
-            QTest::newRow(qPrintable(QString("%1 %2").arg(direction, type)))
+            QTest::newRow(qPrintable(tagOf(direction, type)))
                     << QString(direction) << type
                     << each(portPlaces, [&](const QString &place) { return integerPort(place, type); });
         }
         for (const QString type : {"foo", "real", "trireg", "wire;", "wire [7:0]", "re g"}) {
-            QTest::newRow(qPrintable(QString("%1 %2").arg(direction, type)))
+            QTest::newRow(qPrintable(tagOf(direction, type)))
                     << QString(direction) << type
                     << each(portPlaces, [&](const QString &place) { return unknownType(place, type); });
         }
     }
     QTest::newRow("bench bus integer") << QString("bench bus") << QString("integer")
                                        << SaidList{integerWidth("tb>r", "integer", "8")};
+    sound("bench inout", "wire");
+    sound("bench inout", "tri");
+    for (const QString type : {"reg", "integer"}) {
+        QTest::newRow(qPrintable(tagOf("bench inout", type)))
+                << QString("bench inout") << type << SaidList{joinedInout("tb>r", type, "tb#dut>io")};
+    }
     QTest::newRow("bench foo") << QString("bench") << QString("foo") << SaidList{unknownType("tb>r", "foo")};
     for (const QString type : {"reg", "integer"}) {
-        QTest::newRow(qPrintable("wire " + type))
+        QTest::newRow(qPrintable(tagOf("wire", type)))
                 << QString("wire") << type
                 << each(wirePlaces, [&](const QString &place) { return variableWire(place, type); });
     }
@@ -348,7 +389,7 @@ void TestValueRules::values_data()
         sound("Time_Scale", value);
     for (const QString value : {"1ps/1ns", "2ns/1ps", "1ns", "1NS/1PS", "1ns/1ps;", "1ns/1ps\n`define X 1", " ",
                                 "1.0ns/1ps", "1ns/1ps // x", "01ns/1ps", "1 0ns/1ps", "1ns/1ps/1fs"}) {
-        QTest::newRow(qPrintable("Time_Scale " + value)) << QString("Time_Scale") << value
+        QTest::newRow(qPrintable(tagOf("Time_Scale", value))) << QString("Time_Scale") << value
                                                          << SaidList{scaleError("tb", value)};
     }
 }
@@ -364,7 +405,7 @@ void TestValueRules::values()
     projectDir = QDir(project.path());
     libraryMap.clear();
     libraryMap.insert("Current", project.path());
-    QVERIFY(writeModel(project.path()));
+    QVERIFY(writeModels(project.path()));
     const bool isBench = kind.startsWith("bench") || kind == "Time_Scale";
     Vymodule *top = isBench ? bench(kind, value) : design(kind, value);
     QObject area;
