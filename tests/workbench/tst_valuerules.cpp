@@ -289,6 +289,15 @@ void TestValueRules::values_data()
                                                           });
     }
 
+    // A long text is named by its first 77 characters.
+    QTest::newRow("Datasize of 1000 brackets") << QString("Datasize")
+                                               << QString(1000, '(') + "W-1" + QString(1000, ')') + ":0" << SaidList();
+    const QString unclosed = QString(200, '(') + "W:0";
+    QTest::newRow("Datasize of 200 brackets, unclosed")
+            << QString("Datasize") << unclosed << each(datasizePlaces, [&unclosed](const QString &place) {
+                   return datasizeError(place, unclosed.left(77) + "...");
+               });
+
     // Parameters.
     for (const char *value : {"W=8;N=3", "W=8;N=3;", "W = 8 ; N = W+1", "W=8, N=3", "W=8;\nN=3;\n",
                                  "W=8;\r\nN=3", "W=$clog2(64);N=W>2?W:2", "W=8'hFF;N='b1", "W=(1+2)*3;N=-1",
