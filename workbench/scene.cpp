@@ -1189,7 +1189,8 @@ void Scene::checkDrivers(Vymodule *top, int *count)
             Q_EMIT send(tr("Port \"") + itemPath(port) + tr("\" is ")
                                 + (Netlist::isInput(port) ? tr("an input") : tr("an inout")) + tr(" declared ")
                                 + port->propertyValue(QStringLiteral("Datatype"))
-                                + tr(", but its value comes from outside its module: only the Code can drive a variable."),
+                                + tr(", but its value comes from outside its module: only the Code can drive a "
+                                     "variable."),
                         *count, tr("Please make its Datatype wire."));
         }
     };

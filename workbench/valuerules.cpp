@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <vector>
 
 #include "globals.h"
@@ -48,7 +49,8 @@ int arityOf(const QString &function)
     return functions.value(function, 0);
 }
 
-// The longest of the operators that begins the text at `at`, or 0.
+// The length of the first of the operators (listed longest first) that
+// begins the text at `at`, or 0.
 int operatorAt(const QString &text, int at, const char *const *operators)
 {
     for (const char *const *op = operators; *op; ++op) {
@@ -277,13 +279,19 @@ bool ValueRules::isDatasize(const QString &datasize)
             colon = i;
     }
     if (colon < 0) {
-        // As the generator declares a width: n bits, or a parameter's
-        // count of bits. Any other expression would be a SystemVerilog size.
-        bool number = !datasize.isEmpty();
-        for (const QChar c : datasize)
-            number = number && isDigit(c);
+        // As the generator declares a width: n bits (blanks around them
+        // allowed), or a parameter's count of bits. Any other expression
+        // would be a SystemVerilog size.
+        int from = 0;
+        int to = datasize.size();
+        while (from < to && isBlank(datasize.at(from)))
+            ++from;
+        while (to > from && isBlank(datasize.at(to - 1)))
+            --to;
+        const QString digits = datasize.mid(from, to - from);
+        bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isDigit);
         if (number)
-            datasize.toInt(&number);
+            digits.toInt(&number);
         return number || isVerilogIdentifier(datasize);
     }
     return isConstantExpression(datasize.left(colon)) && isConstantExpression(datasize.mid(colon + 1));
@@ -304,8 +312,9 @@ bool ValueRules::isParameterEntry(const QString &entry, QString *name)
 
 bool ValueRules::isTimeScale(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral(
-            "\\A[ \\t]*(1|10|100)[ \\t]*(s|ms|us|ns|ps|fs)[ \\t]*/[ \\t]*(1|10|100)[ \\t]*(s|ms|us|ns|ps|fs)[ \\t]*\\z"));
+    static const QRegularExpression form(
+            QStringLiteral("\\A[ \\t]*(1|10|100)[ \\t]*(s|ms|us|ns|ps|fs)[ \\t]*/"
+                           "[ \\t]*(1|10|100)[ \\t]*(s|ms|us|ns|ps|fs)[ \\t]*\\z"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return false;

@@ -15,9 +15,10 @@ public:
     // the constant system functions ($clog2, $signed, $pow ...). Never ";",
     // brackets, braces, quotes, comments or line breaks.
     static bool isConstantExpression(const QString &text);
-    // Empty or blank (one bit), a count of bits in decimal digits, a
-    // parameter name (a count of bits), or two constant expressions around
-    // the one ":" of a range outside round brackets.
+    // Empty or blank (one bit), a count of bits in decimal digits (blanks
+    // around them allowed), a parameter name (a count of bits), or two
+    // constant expressions around the one ":" of a range outside round
+    // brackets.
     static bool isDatasize(const QString &datasize);
     // NAME = constant expression, blanks around them allowed, no other "=":
     // an instance cuts its entries at "=" (so "A==B" would be lost there).
