@@ -231,10 +231,10 @@ int Graph::check()
         return count;
     }
     // The first family that finds errors ends the check: wires are judged
-    // only once the names are sound, and so on.
+    // only once the names and the values they compare are sound, and so on.
     using Family = void (Scene::*)(Vymodule *, int *);
-    for (Family family : {&Scene::checkNames, &Scene::checkWires, &Scene::checkDrivers, &Scene::checkTestbench,
-                          &Scene::checkFunctions}) {
+    for (Family family : {&Scene::checkNames, &Scene::checkValues, &Scene::checkWires, &Scene::checkDrivers,
+                          &Scene::checkTestbench, &Scene::checkFunctions}) {
         if (count > 0)
             break;
         (scene->*family)(top, &count);

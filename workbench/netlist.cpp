@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "codeassignments.h"
+#include "verilog.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
@@ -104,11 +105,7 @@ bool Netlist::isOutput(const Vyport *port)
 
 bool Netlist::isVariable(const Vyport *port)
 {
-    if (!port)
-        return false;
-    const QString type = port->propertyValue(QStringLiteral("Datatype")).toLower();
-    return type == QLatin1String("reg") || type == QLatin1String("register") || type == QLatin1String("int")
-            || type == QLatin1String("integer");
+    return port && Verilog::declaresVariable(port->propertyValue(QStringLiteral("Datatype")));
 }
 
 const Netlist::Net *Netlist::netOf(const Vyport *port) const

@@ -22,6 +22,8 @@
 #include "propertyowner.h"
 #include "tab.h"
 #include "textsplitter.h"
+#include "valuerules.h"
+#include "verilog.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
@@ -925,6 +927,101 @@ void Scene::checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGra
     }
 }
 
+// The Datasize, Datatype, Parameters and Time_Scale texts go into the
+// Verilog as they stand, where anything but their own form would be read
+// as more Verilog, or stop iverilog. Checked where the generator writes
+// them: the ports of a block are declared unless it is a "model" (a drawn
+// block always is), with direction lines unless it is a test bench; a
+// net's width may come from any port of the design or of a block; every
+// block's Parameters are written, a placed block's into its instance.
+void Scene::checkValues(Vymodule *top, int *count)
+{
+    if (!top)
+        return;
+    const QString typeRow = QStringLiteral("Type");
+    const QString datatypeRow = QStringLiteral("Datatype");
+    const QString datasizeRow = QStringLiteral("Datasize");
+    auto refuse = [&](const QString &text, const QString &suggestion) {
+        *count += 1;
+        Q_EMIT send(text, *count, suggestion);
+    };
+    auto quoted = [](const QString &value) { return QLatin1Char('"') + Tab::shown(value) + QLatin1Char('"'); };
+    const QString unknownType = tr("\" is not a data type the Verilog generator knows.");
+
+    // declared: the block's module declares them as parameters, where a
+    // name may stand once; a placed block only passes them to its instance.
+    auto parameters = [&](Vymodule *block, bool declared) {
+        const QString text = block->propertyValue(QStringLiteral("Parameters"));
+        const QStringList entries = Verilog::parameterEntries(text);
+        QStringList names;
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString entry = entries.at(i).trimmed();
+            // What follows the last ";" is no entry when it is blank.
+            if (entry.isEmpty() && i + 1 == entries.size() && !text.trimmed().endsWith(QLatin1Char(',')))
+                continue;
+            QString name;
+            if (!ValueRules::isParameterEntry(entry, &name)) {
+                refuse(tr("Parameters entry ") + quoted(entry) + tr(" of \"") + itemPath(block)
+                               + tr("\" is not a name, \"=\" and a constant expression."),
+                       tr("Please write each parameter as NAME=value, the entries separated by \";\"."));
+            } else if (declared && names.contains(name)) {
+                refuse(tr("Parameters of \"") + itemPath(block) + tr("\" declare \"") + name + tr("\" twice."),
+                       tr("Please remove one of them."));
+            }
+            names << name;
+        }
+    };
+    // declared: the port has a declaration of its own; directed: a
+    // direction line before it, with the same width.
+    auto port = [&](Vyport *p, bool declared, bool directed) {
+        const QString datatype = p->propertyValue(datatypeRow);
+        const QString datasize = p->propertyValue(datasizeRow);
+        const QString word = Verilog::declarationWord(datatype);
+        if (declared && word.isEmpty()) {
+            refuse(tr("Datatype ") + quoted(datatype) + tr(" of \"") + itemPath(p) + unknownType,
+                   tr("Please choose wire or reg."));
+        } else if (declared && word == QLatin1String("integer") && directed) {
+            refuse(tr("Port \"") + itemPath(p) + tr("\" is declared ") + datatype
+                           + tr(", which its direction line can not match: an integer has 32 bits of its own."),
+                   tr("Please make its Datatype reg, with the Datasize it needs."));
+        } else if (declared && word == QLatin1String("integer") && !Verilog::width(datasize).isEmpty()) {
+            refuse(tr("Port \"") + itemPath(p) + tr("\" is declared ") + datatype + tr(" with the Datasize ")
+                           + quoted(datasize) + tr(": an integer has 32 bits of its own."),
+                   tr("Please make its Datatype reg, or leave its Datasize empty."));
+        }
+        if (!ValueRules::isDatasize(datasize)) {
+            refuse(tr("Datasize ") + quoted(datasize) + tr(" of \"") + itemPath(p)
+                           + tr("\" is not a width or a range of constant expressions."),
+                   tr("Please give a number of bits, a parameter name, or a range such as 7:0 or WIDTH-1:0."));
+        }
+    };
+
+    const QString type = top->propertyValue(typeRow);
+    parameters(top, true);
+    const QString scale = top->propertyValue(QStringLiteral("Time_Scale"));
+    if (!scale.isEmpty() && !ValueRules::isTimeScale(scale)) {
+        refuse(tr("Time_Scale ") + quoted(scale) + tr(" of \"") + itemPath(top) + tr("\" is not a Verilog time scale."),
+               tr("Please write it as unit/precision, such as 1ns/1ps: each 1, 10 or 100 and one of s, ms, us, ns, "
+                  "ps and fs, the precision not coarser than the unit."));
+    }
+    const bool declared = type != QLatin1String("model");
+    const bool directed = declared && type.toLower() != QLatin1String("testbench");
+    for (Vyport *p : top->realPorts())
+        port(p, declared, directed);
+    for (Vymodule *child : qAsConst(top->modules)) {
+        const bool drawn = child->propertyValue(typeRow) == QLatin1String("module");
+        parameters(child, drawn);
+        for (Vyport *p : child->realPorts())
+            port(p, drawn, drawn);
+    }
+    for (Vywire *wire : qAsConst(top->wires)) {
+        const QString datatype = wire->propertyValue(datatypeRow);
+        if (Verilog::declarationWord(datatype).isEmpty())
+            refuse(tr("Datatype ") + quoted(datatype) + tr(" of \"") + itemPath(wire) + unknownType,
+                   tr("Please choose wire."));
+    }
+}
+
 void Scene::checkWires(Vymodule *top, int *count)
 {
     if (!top)
@@ -1078,6 +1175,57 @@ void Scene::checkDrivers(Vymodule *top, int *count)
                                 + itemPath(net.driver) + tr("\" drives it: only the Code can drive it."),
                         *count, tr("Please make its Datatype wire."));
         }
+    }
+    // Nor can a variable take its value from outside its module: an input
+    // or an inout of a module (the design's own, unless it is a model or a
+    // test bench, and a drawn block's) is a net, and so is every wire.
+    QSet<const Vyport *> reported;
+    auto fromOutside = [&](Vymodule *block) {
+        for (Vyport *port : block->realPorts()) {
+            if (Netlist::isOutput(port) || !Netlist::isVariable(port))
+                continue;
+            reported.insert(port);
+            *count += 1;
+            Q_EMIT send(tr("Port \"") + itemPath(port) + tr("\" is ")
+                                + (Netlist::isInput(port) ? tr("an input") : tr("an inout")) + tr(" declared ")
+                                + port->propertyValue(QStringLiteral("Datatype"))
+                                + tr(", but its value comes from outside its module: only the Code can drive a "
+                                     "variable."),
+                        *count, tr("Please make its Datatype wire."));
+        }
+    };
+    const QString type = top->propertyValue(QStringLiteral("Type"));
+    if (type != QLatin1String("model") && !bench)
+        fromOutside(top);
+    for (Vymodule *child : qAsConst(top->modules)) {
+        if (child->propertyValue(QStringLiteral("Type")) == QLatin1String("module"))
+            fromOutside(child);
+    }
+    // An inout port of a block drives its net back: the instance may join
+    // it to a net only, not straight to a variable of the design.
+    for (Vymodule *child : qAsConst(top->modules)) {
+        for (Vyport *port : child->realPorts()) {
+            if (Netlist::isInput(port) || Netlist::isOutput(port))
+                continue;
+            const QString joined = netlist.connection(port);
+            Vyport *own = joined.isEmpty() ? nullptr : top->findPort(joined);
+            if (!own || !Netlist::isVariable(own) || reported.contains(own))
+                continue;
+            *count += 1;
+            Q_EMIT send(tr("Port \"") + itemPath(own) + tr("\" is declared ")
+                                + own->propertyValue(QStringLiteral("Datatype")) + tr(", but the inout port \"")
+                                + itemPath(port) + tr("\" is joined to it: an inout can only be joined to a net."),
+                        *count, tr("Please make its Datatype wire; an assign in the Code can drive it."));
+        }
+    }
+    for (Vywire *wire : qAsConst(top->wires)) {
+        const QString datatype = wire->propertyValue(QStringLiteral("Datatype"));
+        if (!Verilog::declaresVariable(datatype))
+            continue;
+        *count += 1;
+        Q_EMIT send(tr("Wire \"") + itemPath(wire) + tr("\" is declared ") + datatype
+                            + tr(", but the ports on it drive it: only the Code can drive a variable."),
+                    *count, tr("Please make its Datatype wire."));
     }
 }
 

@@ -49,6 +49,8 @@ public:
     // Design-rule families; each adds one to *count per error it reports.
     void checkNames(Vymodule *top, int *count);
     void checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGraphicsItem *item, int *count);
+    // The values the generator copies into the Verilog as they stand.
+    void checkValues(Vymodule *top, int *count);
     void checkWires(Vymodule *top, int *count);
     void checkDrivers(Vymodule *top, int *count);
     void checkTestbench(Vymodule *top, int *count);

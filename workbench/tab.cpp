@@ -113,6 +113,11 @@ QString Tab::fileSuffix(const QString &path)
     return splitter.part(splitter.count() - 1).toLower();
 }
 
+QString Tab::shown(const QString &text)
+{
+    return text.size() > 80 ? text.left(77) + QStringLiteral("...") : text;
+}
+
 Tab::Tab(QWidget *parent)
     : QTabWidget(parent)
 {
@@ -1001,6 +1006,12 @@ void Tab::createTest()
     Vymodule *source = topOf(currentDesign());
     if (!source || source->propertyValue(QStringLiteral("Type")) != QLatin1String("module"))
         return;
+    // The bench copies the module's widths and data types: only values the
+    // generator can write.
+    int refused = 0;
+    currentDesign()->graph->scene->checkValues(source, &refused);
+    if (refused > 0)
+        return;
     const QList<Vyport *> ports = source->realPorts();
     // The bench declares none of the module's parameters: a width that
     // names them but cannot be worked out would never compile there.
@@ -1011,9 +1022,6 @@ void Tab::createTest()
         QString unresolved;
         widths << Verilog::numericDatasize(datasize, parameters, &unresolved);
         if (!unresolved.isEmpty()) {
-            auto shown = [](const QString &text) {
-                return text.size() > 80 ? text.left(77) + QStringLiteral("...") : text;
-            };
             message(tr("the width ") + shown(datasize) + tr(" of port ") + shown(from->name())
                         + tr(" can not be worked out from the Parameters of ") + shown(source->name())
                         + tr(" (stopped at ") + shown(unresolved)

@@ -37,6 +37,9 @@ public:
     // The last piece of a path cut at ".", "/" and "\\", lower-cased: what
     // the drops tell design files by.
     static QString fileSuffix(const QString &path);
+    // A text of the user's as a message quotes it: at most 80 characters,
+    // a longer one cut with "...".
+    static QString shown(const QString &text);
 
     // Design commands. openFile, save and saveAs tell whether they succeeded.
     bool openFile(const QString &path);

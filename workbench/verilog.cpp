@@ -90,7 +90,7 @@ QStringList nestedParameters(const QString &parameters)
 // The entries of a Parameters text: cut at ";", and at "," outside
 // brackets and strings, as a Verilog parameter list separates them
 // ("WIDTH=8, DEPTH=4").
-QStringList parameterEntries(const QString &parameters)
+QStringList entriesOf(const QString &parameters)
 {
     QStringList entries;
     int depth = 0;
@@ -127,7 +127,7 @@ QStringList parameterEntries(const QString &parameters)
 QMap<QString, QString> namedValues(const QString &parameters)
 {
     QMap<QString, QString> values;
-    for (const QString &entry : parameterEntries(parameters)) {
+    for (const QString &entry : entriesOf(parameters)) {
         TextSplitter parts(QStringLiteral("="));
         parts.split(entry);
         const QString name = parts.part(0).trimmed();
@@ -201,7 +201,7 @@ QList<Override> instanceOverrides(const Vymodule *child, const QMap<QString, QSt
     if (leftOut)
         *leftOut = false;
     QList<Override> overrides;
-    for (const QString &entry : parameterEntries(prop(child, "Parameters"))) {
+    for (const QString &entry : entriesOf(prop(child, "Parameters"))) {
         TextSplitter parts(QStringLiteral("="));
         parts.split(entry);
         if (parts.count() != 2)
@@ -405,20 +405,51 @@ QString Verilog::width(const QString &datasize)
 
 namespace {
 
-// "\twire " and the like for a Datatype.
+// "\twire " and the like for a Datatype; a word the generator does not
+// know stands as written, lower-cased (the check refuses it).
 QString keyword(const QString &datatype)
 {
-    const QString type = datatype.toLower();
-    if (type == QLatin1String("wire") || type == QLatin1String("bool") || type.trimmed().isEmpty())
-        return QStringLiteral("\twire ");
-    if (type == QLatin1String("reg") || type == QLatin1String("register"))
-        return QStringLiteral("\treg ");
-    if (type == QLatin1String("int") || type == QLatin1String("integer"))
-        return QStringLiteral("\tinteger ");
-    return QLatin1Char('\t') + type + QLatin1Char(' ');
+    const QString word = Verilog::declarationWord(datatype);
+    return QLatin1Char('\t') + (word.isEmpty() ? datatype.toLower() : word) + QLatin1Char(' ');
 }
 
 } // namespace
+
+QString Verilog::declarationWord(const QString &datatype)
+{
+    // The Verilog-2005 net types iverilog declares stand for themselves.
+    static const QHash<QString, QString> words{
+            {QString(), QStringLiteral("wire")},
+            {QStringLiteral("wire"), QStringLiteral("wire")},
+            {QStringLiteral("bool"), QStringLiteral("wire")},
+            {QStringLiteral("reg"), QStringLiteral("reg")},
+            {QStringLiteral("register"), QStringLiteral("reg")},
+            {QStringLiteral("int"), QStringLiteral("integer")},
+            {QStringLiteral("integer"), QStringLiteral("integer")},
+            {QStringLiteral("tri"), QStringLiteral("tri")},
+            {QStringLiteral("tri0"), QStringLiteral("tri0")},
+            {QStringLiteral("tri1"), QStringLiteral("tri1")},
+            {QStringLiteral("triand"), QStringLiteral("triand")},
+            {QStringLiteral("trior"), QStringLiteral("trior")},
+            {QStringLiteral("wand"), QStringLiteral("wand")},
+            {QStringLiteral("wor"), QStringLiteral("wor")},
+            {QStringLiteral("supply0"), QStringLiteral("supply0")},
+            {QStringLiteral("supply1"), QStringLiteral("supply1")},
+            {QStringLiteral("uwire"), QStringLiteral("uwire")},
+    };
+    return words.value(datatype.trimmed().toLower());
+}
+
+bool Verilog::declaresVariable(const QString &datatype)
+{
+    const QString word = declarationWord(datatype);
+    return word == QLatin1String("reg") || word == QLatin1String("integer");
+}
+
+QStringList Verilog::parameterEntries(const QString &parameters)
+{
+    return entriesOf(parameters);
+}
 
 QString Verilog::numericDatasize(const QString &datasize, const QString &parameters, QString *unresolved)
 {

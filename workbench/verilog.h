@@ -62,6 +62,15 @@ public:
     // result is empty and *unresolved names where the working out stopped.
     static QString numericDatasize(const QString &datasize, const QString &parameters,
                                    QString *unresolved = nullptr);
+    // The word a Datatype is declared with, for the words the generator
+    // knows, lower-cased and trimmed ("Register" gives "reg", an empty one
+    // "wire"); empty for any other word.
+    static QString declarationWord(const QString &datatype);
+    // Declared reg or integer: only procedural Code can drive it.
+    static bool declaresVariable(const QString &datatype);
+    // The entries of a Parameters text: cut at ";", and at "," outside
+    // brackets and strings, as an instance's parameter list separates them.
+    static QStringList parameterEntries(const QString &parameters);
 
 Q_SIGNALS:
     void send(QString msg);

@@ -300,6 +300,20 @@ QList<DesignCase> designCases()
                         },
                         L{error(1, "Port \"t>y\" is declared reg, but \"t>i\" drives it: only the Code can drive it.",
                                 "Please make its Datatype wire.")}};
+    cases << DesignCase{"a reg output joined straight to a block's inout, and one through a net",
+                        [] {
+                            Vymodule *t = makeBlock("t");
+                            makeWire(makePort(t, "y", "output", "1", "reg"), makePort(makeBlock("u1", t), "io", "inout"));
+                            // Through the net, the instance joins the inout to a wire.
+                            Vyport *z = makePort(t, "z", "output", "1", "reg");
+                            Vyport *pad = makePort(makeBlock("u2", t), "io", "inout");
+                            makeWire(z, pad);
+                            makeWire(pad, makePort(makeBlock("u3", t), "a"));
+                            return t;
+                        },
+                        L{error(1, "Port \"t>y\" is declared reg, but the inout port \"t#u1>io\" is joined to it: an "
+                                   "inout can only be joined to a net.",
+                                "Please make its Datatype wire; an assign in the Code can drive it.")}};
     cases << DesignCase{"bench: reg ports drive, wire ports observe, whatever their Inout",
                         [] {
                             Vymodule *tb = makeBlock("tb", nullptr, "testbench");

@@ -15,11 +15,15 @@
 // default name, buses of 1 to 64 bits, fan-out, top-to-child and
 // child-to-child nets drawn in random order with the canvas's own connect
 // operation, outputs the Code drives (reg, or wire ones it assigns, also
-// through a concatenation) and outputs that follow them. Some get a second driver on a net: a wire that
-// joins two driven nets, or a reg output following a Code-driven one. Each
-// file goes through the design-rule check first: the check refuses exactly
-// the files drawn with a second driver, and every design without one must
-// compile with iverilog -Wall and simulate to what the drawing implies.
+// through a concatenation) and outputs that follow them. Each Datatype the
+// dock offers is drawn on each direction: wire and reg outputs, wire inputs
+// and inouts (the models read their inouts as inputs), and now and then a
+// reg input or inout. Some get a second driver on a net: a wire that joins
+// two driven nets, or a reg output following a Code-driven one. Each file
+// goes through the design-rule check first: the check refuses exactly the
+// files drawn with a second driver or a reg input or inout, and every
+// design without one must compile with iverilog -Wall and simulate to what
+// the drawing implies.
 class TestVerilogRandom : public QObject
 {
     Q_OBJECT
@@ -55,7 +59,13 @@ struct PortSpec {
     bool output = false;
     QString size; // as the model's Datasize reads
     bool undriven = false; // an output that only a drawn block's output feeds
+    bool inout = false;    // an input declared inout
 };
+
+QString direction(const PortSpec &p)
+{
+    return p.output ? "output" : p.inout ? "inout" : "input";
+}
 
 struct Model;
 
@@ -63,6 +73,7 @@ struct Instance {
     Model *model = nullptr; // null: the drawn block
     QString name;
     QMap<QString, int> values; // its own parameter values
+    char floating = 'z';       // the drawn block's output: z, or x when it is a reg
 };
 
 // One design file: a leaf with Code, or a design of instances.
@@ -74,7 +85,7 @@ struct Model {
     QMap<QString, int> addend; // leaf: per output, y = sum of inputs + addend + K
     QList<PortSpec> ports;
     QList<Instance> instances;
-    bool faulty = false; // it, or a model below it, has a net with two drivers
+    bool faulty = false; // it, or a model below it, has a net with two drivers or a reg input
     // Signal sources of a design: a key per input, child output ("u1.y")
     // and Code output; each child input and top output reads one key.
     QMap<QString, QString> reads;          // "u1.a" or "out0" -> key
@@ -131,7 +142,9 @@ QMap<QString, Value> evaluate(const Model *m, const QMap<QString, int> &params, 
             if (it.key().startsWith(prefix))
                 childIn.insert(it.key().mid(prefix.size()), signal.value(it.value()));
         }
-        const QMap<QString, Value> childOut = evaluate(inst.model, childParams, childIn);
+        QMap<QString, Value> childOut = evaluate(inst.model, childParams, childIn);
+        if (!inst.model)
+            childOut["o"].state = inst.floating;
         for (auto it = childOut.cbegin(); it != childOut.cend(); ++it)
             signal.insert(prefix + it.key(), it.value());
     }
@@ -161,12 +174,13 @@ public:
         Graph *canvas = drawOn(tb);
         Vymodule *u = makeModel("dut", tb, dut->name, "Current/" + dut->name + ".model");
         QMap<QString, Value> inputs;
-        QString display;
+        QString display, assigns;
         for (const PortSpec &p : dut->ports) {
             const int w = widthOf(p.size, dut->defaults);
+            // An inout is joined to a net, which the Code assigns.
             Vyport *mine = makePort(tb, p.name, p.output ? "input" : "output", QString::number(w),
-                                    p.output ? "wire" : "reg");
-            Vyport *theirs = makePort(u, p.name, p.output ? "output" : "input", p.size);
+                                    p.output || p.inout ? "wire" : "reg");
+            Vyport *theirs = makePort(u, p.name, direction(p), p.size);
             if (p.output) {
                 connect(canvas, theirs, mine);
                 display += "\t$display(\"" + p.name + "=%b\", " + p.name + ");\n";
@@ -174,10 +188,15 @@ public:
                 connect(canvas, mine, theirs);
                 const quint64 bits = random.generate64() & mask(w);
                 inputs.insert(p.name, Value{bits, w, 'v'});
-                *stimulus += "\t" + p.name + " = " + QString::number(w) + "'h" + QString::number(bits, 16) + ";\n";
+                const QString value = QString::number(w) + "'h" + QString::number(bits, 16) + ";\n";
+                if (p.inout)
+                    assigns += "assign " + p.name + " = " + value;
+                else
+                    *stimulus += "\t" + p.name + " = " + value;
             }
         }
-        tb->setPropertyValue("Code", "initial begin\n" + *stimulus + "\t#1;\n" + display + "\t$finish;\nend");
+        tb->setPropertyValue("Code",
+                             assigns + "initial begin\n" + *stimulus + "\t#1;\n" + display + "\t$finish;\nend");
         const QMap<QString, Value> out = evaluate(dut, dut->defaults, inputs);
         for (auto it = out.cbegin(); it != out.cend(); ++it)
             expected->append({it.key(), it.value().text()});
@@ -192,7 +211,7 @@ public:
 
     // The first error of each file the check refused, after the file name.
     QStringList refusals;
-    // The files drawn with a second driver on a net.
+    // The files drawn with a second driver on a net or a reg input.
     QStringList faultyFiles;
 
 private:
@@ -276,18 +295,31 @@ private:
         const int ins = between(1, 3), outs = between(1, 2);
         QStringList sum;
         for (int i = 0; i < ins; ++i) {
-            m->ports << PortSpec{"a" + QString::number(i), false, sizeText(hasW)};
+            m->ports << PortSpec{"a" + QString::number(i), false, sizeText(hasW), false, chance(0.2)};
             sum << m->ports.last().name;
         }
         QStringList code;
+        QSet<QString> regs;
         for (int i = 0; i < outs; ++i) {
             m->ports << PortSpec{"y" + QString::number(i), true, sizeText(hasW)};
-            m->addend.insert(m->ports.last().name, between(0, 99));
-            code << "assign " + m->ports.last().name + " = " + sum.join(" + ") + " + " +
-                        QString::number(m->addend.value(m->ports.last().name)) + " + K;";
+            const QString name = m->ports.last().name;
+            m->addend.insert(name, between(0, 99));
+            const QString value = sum.join(" + ") + " + " + QString::number(m->addend.value(name)) + " + K;";
+            if (chance(0.5)) {
+                regs << name;
+                code << "always @(*) " + name + " = " + value;
+            } else {
+                code << "assign " + name + " = " + value;
+            }
         }
+        // Now and then an input or inout declared reg, which the check refuses.
+        const QString variable = chance(0.02) ? sum.at(int(random.bounded(sum.size()))) : QString();
         for (const PortSpec &p : qAsConst(m->ports))
-            makePort(top, p.name, p.output ? "output" : "input", p.size);
+            makePort(top, p.name, direction(p), p.size, regs.contains(p.name) || p.name == variable ? "reg" : "wire");
+        if (!variable.isEmpty()) {
+            m->faulty = true;
+            faultyFiles << m->name + ".model";
+        }
         top->setPropertyValue("Code", code.join('\n'));
         save(canvas, m->name + ".model");
         return m;
@@ -309,7 +341,7 @@ private:
         case 0:
             return QString("K=%1;").arg(k);
         case 1:
-            return QString("X;K=%1").arg(k);
+            return QString(" K = %1 ; ").arg(k);
         case 2:
             return QString("W=%1;K=%2;").arg(w).arg(k);
         default:
@@ -348,6 +380,7 @@ private:
         Graph *canvas = drawOn(top);
         QList<Signal> sources;
         int inputs = 0, outputs = 0;
+        bool variableInput = false; // an input of the design or of the drawn block declared reg
         auto newInput = [&](int width) {
             const QString name = "in" + QString::number(inputs++);
             m->ports << PortSpec{name, false, QString::number(width)};
@@ -363,8 +396,11 @@ private:
         QList<int> coded; // the sources that are outputs the Code drives
         auto feed = [&](Vyport *port, const QString &reader, int width) {
             QList<int> fit, fitCoded;
+            // An inout joined to a reg output the Code drives would need it to be a net.
+            const bool inout = port->propertyValue("Inout") == "inout";
             for (int s = 0; s < sources.size(); ++s) {
-                if (sources.at(s).width == width && !sources.at(s).undriven)
+                if (sources.at(s).width == width && !sources.at(s).undriven
+                    && !(inout && sources.at(s).driver->propertyValue("Datatype") == "reg"))
                     (coded.contains(s) ? fitCoded : fit) << s;
             }
             // An output the Code drives is read often: outputs may follow
@@ -426,7 +462,7 @@ private:
             // own outputs, whatever the order of its ports.
             QList<Signal> made;
             for (const PortSpec &p : qAsConst(child->ports)) {
-                Vyport *port = makePort(u, p.name, p.output ? "output" : "input", p.size);
+                Vyport *port = makePort(u, p.name, direction(p), p.size);
                 const int width = widthOf(p.size, resolved);
                 if (p.output)
                     made << Signal{inst.name + "." + p.name, width, port, {}, p.undriven};
@@ -441,9 +477,15 @@ private:
             // the blocks are drawn alike or not.
             Vymodule *d = makeBlock("module1", top);
             d->setPropertyValue("Parameters", chance(0.5) ? "W = 2 * 2" : "W = 4");
-            m->instances << Instance{nullptr, "module1", {}};
-            feed(makePort(d, "i", "input", "W-1:0"), "module1.i", 4);
-            sources << Signal{"module1.o", 4, makePort(d, "o", "output", "W-1:0"), {}, true};
+            const bool reg = chance(0.5);
+            m->instances << Instance{nullptr, "module1", {}, reg ? 'x' : 'z'};
+            Vyport *i = makePort(d, "i", "input", "W-1:0");
+            feed(i, "module1.i", 4);
+            if (chance(0.03)) {
+                i->setPropertyValue("Datatype", "reg");
+                variableInput = true;
+            }
+            sources << Signal{"module1.o", 4, makePort(d, "o", "output", "W-1:0", reg ? "reg" : "wire"), {}, true};
         }
 
         const int count = sources.size();
@@ -570,7 +612,18 @@ private:
                 secondDriver = true;
             }
         }
-        if (secondDriver) {
+        if (chance(0.02)) {
+            QList<Vyport *> ins;
+            for (Vyport *port : qAsConst(top->ports)) {
+                if (port->propertyValue("Inout") == "input")
+                    ins << port;
+            }
+            if (!ins.isEmpty()) {
+                ins.at(int(random.bounded(ins.size())))->setPropertyValue("Datatype", "reg");
+                variableInput = true;
+            }
+        }
+        if (secondDriver || variableInput) {
             m->faulty = true;
             faultyFiles << m->name + ".model";
         }
@@ -630,8 +683,8 @@ void TestVerilogRandom::randomDesigns()
         DesignMaker maker(seed, project.path());
         bool faulty = false;
         QVERIFY(maker.make(&stimulus, &expected, &faulty));
-        // The check refuses exactly the files drawn with a second driver,
-        // for their drivers.
+        // The check refuses exactly the files drawn with a second driver or
+        // a reg input, for their drivers.
         QStringList refusedFiles;
         for (const QString &why : qAsConst(maker.refusals)) {
             refusedFiles << why.section(": ", 0, 0);
@@ -644,10 +697,11 @@ void TestVerilogRandom::randomDesigns()
         faultyCount += drawnFaulty.size();
         const bool drivers = std::all_of(maker.refusals.begin(), maker.refusals.end(), [](const QString &why) {
             return why.contains(" drive one net, which can have only one driver.")
-                   || why.contains("\" drives it: only the Code can drive it.");
+                   || why.contains("\" drives it: only the Code can drive it.")
+                   || why.contains(", but its value comes from outside its module: only the Code can drive a variable.");
         });
         if (firstFailure.isEmpty() && (refusedFiles != drawnFaulty || !drivers))
-            firstFailure = QString("seed %1: drawn with a second driver: %2; refused: %3")
+            firstFailure = QString("seed %1: drawn with a second driver or a reg input: %2; refused: %3")
                                .arg(seed)
                                .arg(drawnFaulty.isEmpty() ? QString("none") : drawnFaulty.join(", "),
                                     maker.refusals.isEmpty() ? QString("none") : maker.refusals.join(" | "));
@@ -691,7 +745,7 @@ void TestVerilogRandom::randomDesigns()
     const int passed = designs - refused;
     qInfo().noquote() << QString("%1 random designs: %2 refused by the check (%3%; %4), %5 of the %6 that pass "
                                  "compile (%7%), %8 of those simulate as drawn; %9 files refused, %10 drawn with a "
-                                 "second driver")
+                                 "second driver or a reg input")
                              .arg(designs)
                              .arg(refused)
                              .arg(designs ? 100.0 * refused / designs : 0, 0, 'f', 1)
