@@ -549,10 +549,10 @@ Vymodule *Tab::buildTarget()
         return nullptr;
     }
     // The build reads the designs from their files: each one it reads that
-    // is not on disk as drawn is written first, and only such a one. A design
-    // without its File value gets it from a save.
-    if (design->filePath.isEmpty() || needsWrite(design)
-        || topOf(design)->propertyValue(QStringLiteral("File")).isEmpty()) {
+    // is not on disk as drawn is written first, and only such a one. The
+    // build takes the design's own reference from its path, not from its
+    // File value, which a design from elsewhere may lack.
+    if (design->filePath.isEmpty() || needsWrite(design)) {
         if (!save())
             return nullptr;
         message(tr("Saved ") + design->filePath + tr("."));
@@ -796,7 +796,7 @@ void Tab::compile()
 
     // Everything that can refuse the command is asked before the last build
     // is deleted.
-    if (top->propertyValue(QStringLiteral("File")).isEmpty() || design->filePath.isEmpty()) {
+    if (design->filePath.isEmpty()) {
         message(tr("please save your current project first. "), -2);
         return;
     }

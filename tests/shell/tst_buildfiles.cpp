@@ -1,7 +1,8 @@
-// What Compile does with the files of the verilog folder, through the main
-// window with real files in a temporary folder and the real iverilog and
-// vvp: a copy of a generated file is kept and not compiled, a generated file
-// edited by hand is not written over.
+// What Compile does with the files of the verilog folder and the design
+// files, through the main window with real files in a temporary folder and
+// the real iverilog and vvp: a copy of a generated file is kept and not
+// compiled, a generated file edited by hand is not written over, and an
+// unchanged design is not written.
 #include <QtTest>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,7 +11,6 @@
 #include "filestamp.h"
 #include "output.h"
 #include "shell/mainwindowfixture.h"
-#include "waveviewer.h"
 #include "workbench/designbuilder.h"
 
 namespace {
@@ -72,6 +72,7 @@ private Q_SLOTS:
 
     void copyOfGeneratedFileKept();
     void generatedFileEditedByHand();
+    void unchangedDesignNotWritten();
 
 private:
     // The bench and its model written, the window shown with the bench open.
@@ -167,6 +168,26 @@ void TestBuildFiles::generatedFileEditedByHand()
     QCOMPARE(window->output->childProcess()->state(), QProcess::NotRunning);
     QCOMPARE(bytesOf(verilog("and2.v")), edited);
     QVERIFY(stampOf(path("and2_test.vvp")) == simulation);
+}
+
+// A design from elsewhere has no File value; two program runs in a row open
+// it and compile it unchanged: its file keeps its bytes and its time.
+void TestBuildFiles::unchangedDesignNotWritten()
+{
+    QVERIFY(writeAnd2(path("and2.model"), QString()));
+    const Stamp before = stampOf(path("and2.model"));
+    for (int run = 0; run < 2; ++run) {
+        makeWindow();
+        showWindow(Until::Active);
+        window->openCommandLineFile(path("and2.model"));
+        QCOMPARE(top()->name(), QString("and2"));
+        QVERIFY(top()->propertyValue("File").isEmpty());
+        const int said = pressAndWait(Qt::Key_F4, path("and2.vvp"));
+        const QString shown = console().mid(said);
+        QVERIFY2(!shown.contains("Saved") && !shown.contains("rror"), qPrintable(shown));
+        QVERIFY2(stampOf(path("and2.model")) == before, qPrintable(QString("written in run %1").arg(run + 1)));
+        window.reset();
+    }
 }
 
 QTEST_MAIN(TestBuildFiles)
