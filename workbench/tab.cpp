@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -507,7 +508,7 @@ QStringList childReferences(const Vymodule *top)
 }
 } // namespace
 
-QList<Design *> Tab::designsReadBy(Design *design) const
+QList<Design *> Tab::designsReadBy(Design *design, QStringList *files) const
 {
     QHash<QString, Design *> open;
     for (Design *other : designs) {
@@ -531,6 +532,8 @@ QList<Design *> Tab::designsReadBy(Design *design) const
         if (seen.contains(place))
             continue;
         seen.insert(place);
+        if (files)
+            files->append(path);
         if (Design *other = open.value(place)) {
             found << other;
             pending << childReferences(topOf(other));
@@ -872,9 +875,35 @@ void Tab::showWave()
     if (QFileInfo(path).isFile()) {
         waveViewer->open(path);
         waveViewer->show();
+        const QString why = earlierRun(currentDesign(), path);
+        if (!why.isEmpty())
+            message(tr("the waveform ") + path + tr(" shows an earlier run: ") + why, -1,
+                    tr("Please compile and run the design again to see it as it is now."));
     } else {
         message(tr("Please run the project first to get the waveform."));
     }
+}
+
+QString Tab::earlierRun(Design *design, const QString &dump) const
+{
+    const QDateTime dumped = QFileInfo(dump).lastModified();
+    const QString simulation = projectFile(topOf(design), ".vvp");
+    const QFileInfo program(simulation);
+    // Compile removes the program before it builds: without it the last
+    // Compile did not get through.
+    if (!program.isFile())
+        return tr("the simulation program ") + simulation + tr(" it came from is missing.");
+    if (dumped < program.lastModified())
+        return tr("it is older than the simulation program ") + simulation + tr(".");
+    QStringList files;
+    if (!design->filePath.isEmpty())
+        files << design->filePath;
+    designsReadBy(design, &files);
+    for (const QString &file : qAsConst(files)) {
+        if (dumped < QFileInfo(file).lastModified())
+            return tr("it is older than the design file ") + file + tr(".");
+    }
+    return QString();
 }
 
 void Tab::showWaveViewer()

@@ -122,8 +122,12 @@ private:
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).
     Vymodule *buildTarget();
-    // The other open designs with a file that a build of design reads.
-    QList<Design *> designsReadBy(Design *design) const;
+    // The other open designs with a file that a build of design reads; the
+    // paths of all the design files it reads below its own in *files.
+    QList<Design *> designsReadBy(Design *design, QStringList *files = nullptr) const;
+    // Why the dump of a test bench shows an earlier run than the design as
+    // saved, or empty when it does not.
+    QString earlierRun(Design *design, const QString &dump) const;
     // False, reported, when a Name or the project folder cannot go into a
     // file name and a command line as they are.
     bool commandWordsValid(Vymodule *top);

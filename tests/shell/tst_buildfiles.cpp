@@ -1,16 +1,19 @@
 // What Compile does with the files of the verilog folder and the design
-// files, through the main window with real files in a temporary folder and
-// the real iverilog and vvp: a copy of a generated file is kept and not
-// compiled, a generated file edited by hand is not written over, and an
-// unchanged design is not written.
+// files, and what Wave says of the run it shows, through the main window
+// with real files in a temporary folder and the real iverilog and vvp: a
+// copy of a generated file is kept and not compiled, a generated file edited
+// by hand is not written over, an unchanged design is not written, and a
+// dump older than what it was built from is shown with a warning.
 #include <QtTest>
 #include <QProcess>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 
 #include "designdocument.h"
 #include "filestamp.h"
 #include "output.h"
 #include "shell/mainwindowfixture.h"
+#include "waveviewer.h"
 #include "workbench/designbuilder.h"
 
 namespace {
@@ -59,6 +62,17 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// The property of a block set as the dock's cell editor commits it.
+bool setCell(Vymodule *block, const QString &property, const QString &value)
+{
+    QStandardItemModel *model = block->propertyModel();
+    for (int row = model->rowCount() - 1; row >= 0; --row) {
+        if (model->index(row, 0).data().toString() == property)
+            return model->setData(model->index(row, 1), value);
+    }
+    return false;
+}
+
 } // namespace
 
 class TestBuildFiles : public QObject, private MainWindowFixture
@@ -73,6 +87,8 @@ private Q_SLOTS:
     void copyOfGeneratedFileKept();
     void generatedFileEditedByHand();
     void unchangedDesignNotWritten();
+    void waveOfAnEarlierRun_data();
+    void waveOfAnEarlierRun();
 
 private:
     // The bench and its model written, the window shown with the bench open.
@@ -187,6 +203,74 @@ void TestBuildFiles::unchangedDesignNotWritten()
         QVERIFY2(!shown.contains("Saved") && !shown.contains("rror"), qPrintable(shown));
         QVERIFY2(stampOf(path("and2.model")) == before, qPrintable(QString("written in run %1").arg(run + 1)));
         window.reset();
+    }
+}
+
+void TestBuildFiles::waveOfAnEarlierRun_data()
+{
+    QTest::addColumn<QString>("after");  // what happens after a good Compile and Run
+    QTest::addColumn<QString>("reason"); // what the warning says; empty: no warning
+    QTest::newRow("nothing") << "" << "";
+    QTest::newRow("iverilog refused the changed Code") << "bad code"
+                                                       << "the simulation program VVP it came from is missing.";
+    QTest::newRow("the check refused the changed design") << "check"
+                                                          << "it is older than the design file BENCH.";
+    QTest::newRow("the model changed on disk") << "model" << "it is older than the design file MODEL.";
+    QTest::newRow("compiled again, not run") << "compile" << "it is older than the simulation program VVP.";
+}
+
+// Wave opens the dump of the last run whatever came after it; when the
+// dump is older than the simulation program or than a design file the
+// bench's build reads, or the program is gone, the console says so.
+void TestBuildFiles::waveOfAnEarlierRun()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, reason);
+    const QString vvp = path("and2_test.vvp");
+    const QString vcd = path("and2_test.vcd");
+    reason.replace("VVP", vvp).replace("BENCH", path("and2_test.test")).replace("MODEL", path("and2.model"));
+    openBench();
+    pressAndWait(Qt::Key_F4, vvp);
+    const int ran = pressAndWait(Qt::Key_F6, vcd);
+    QVERIFY2(console().mid(ran).contains("y=1"), qPrintable(console().mid(ran)));
+    const Stamp dump = stampOf(vcd);
+
+    if (after == "bad code") {
+        QVERIFY(setCell(top(), "Code", QString(benchCode).replace("a = 1;", "a = ;")));
+        const int said = console().size();
+        QTest::keyClick(window.get(), Qt::Key_F4);
+        QTRY_COMPARE_WITH_TIMEOUT(window->output->childProcess()->state(), QProcess::NotRunning, 20000);
+        QVERIFY2(!QFileInfo::exists(vvp), qPrintable(console().mid(said)));
+        // Run cannot start the simulator either.
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        QTRY_COMPARE_WITH_TIMEOUT(window->output->childProcess()->state(), QProcess::NotRunning, 20000);
+    } else if (after == "check") {
+        QVERIFY(setCell(top(), "Code", "initial a = 0;"));
+        const int said = console().size();
+        QTest::keyClick(window.get(), Qt::Key_F4);
+        QVERIFY2(console().mid(said).contains("Saved " + path("and2_test.test")), qPrintable(console().mid(said)));
+        QVERIFY2(console().mid(said).contains("Error 1"), qPrintable(console().mid(said)));
+        QVERIFY(QFileInfo::exists(vvp));
+    } else if (after == "model") {
+        QTest::qWait(20);
+        QFile model(path("and2.model"));
+        QVERIFY(model.open(QIODevice::ReadWrite));
+        QVERIFY(model.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+    } else if (after == "compile") {
+        pressAndWait(Qt::Key_F4, vvp);
+    }
+    QCOMPARE(stampOf(vcd), dump);
+
+    const int said = console().size();
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    const QString shown = console().mid(said);
+    QVERIFY(tab()->waveViewer->isVisible());
+    QCOMPARE(tab()->waveViewer->fileName, vcd);
+    if (reason.isEmpty()) {
+        QVERIFY2(!shown.contains("Warning"), qPrintable(shown));
+    } else {
+        QVERIFY2(shown.contains("Warning: the waveform " + vcd + " shows an earlier run: " + reason),
+                 qPrintable(shown));
     }
 }
 
