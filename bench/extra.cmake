@@ -1,8 +1,8 @@
-# libFuzzer targets for VcdFile::load and the width evaluator, built only
-# with clang:
+# libFuzzer targets for VcdFile::load, the width evaluator and the design
+# files, built only with clang:
 #   cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 #         -DVYREX_BENCH=ON -DVYREX_FUZZ=ON -DVYREX_SANITIZE=ON -DVYREX_TESTS=OFF
-option(VYREX_FUZZ "Build the libFuzzer targets for the VCD reader and the width evaluator (clang only)" OFF)
+option(VYREX_FUZZ "Build the libFuzzer targets for the VCD reader, the width evaluator and the design files (clang only)" OFF)
 if(VYREX_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         message(WARNING "VYREX_FUZZ needs clang; the fuzz targets are not built")
@@ -21,6 +21,11 @@ if(VYREX_FUZZ)
         target_compile_options(fuzz_constantexpression PRIVATE -fsanitize=fuzzer)
         target_link_options(fuzz_constantexpression PRIVATE -fsanitize=fuzzer)
         target_link_libraries(fuzz_constantexpression PRIVATE vyworkbench)
+        # The design-file reader and writer: open, save, open, save.
+        add_executable(fuzz_designfile ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz_designfile.cpp)
+        target_compile_options(fuzz_designfile PRIVATE -fsanitize=fuzzer)
+        target_link_options(fuzz_designfile PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(fuzz_designfile PRIVATE vymodel Qt5::Widgets Qt5::Xml)
     endif()
 endif()
 

@@ -1,6 +1,7 @@
 #include "designdocument.h"
 
 #include "globals.h"
+#include "replacingfile.h"
 #include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -21,6 +21,7 @@
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <climits>
 #include <cmath>
 #include <type_traits>
 
@@ -31,6 +32,15 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
+// Sizes are whole numbers, written with every digit: the six-digit form
+// writes a million as "1e+06".
+QString wholeNumber(double value)
+{
+    if (!(std::abs(value) < 1e15))
+        return number(value);
+    return QString::number(qint64(value));
+}
+
 // Port fractions are written in the shortest form that reads back to the
 // same double, so a port's place survives any number of save/open cycles.
 QString fraction(double value)
@@ -38,29 +48,85 @@ QString fraction(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-bool xmlChar(uint c)
+// What XML 1.0 can hold: tab, line feed, carriage return and the other
+// characters from U+0020 on, without lone surrogates, U+FFFE and U+FFFF.
+// The one place that decides it: the writer leaves the others out, and the
+// reader drops them too, so a value reads as the next save writes it.
+QString xmlText(const QString &value)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+    const auto holds = [](ushort c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD);
+    };
+    const int n = value.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate())
+            i += 2;
+        else if (holds(c.unicode()))
+            ++i;
+        else
+            break;
+    }
+    if (i == n)
+        return value;
+    QString kept = value.left(i);
+    kept.reserve(n);
+    for (; i < n; ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
+            kept += c;
+            kept += value.at(++i);
+        } else if (holds(c.unicode())) {
+            kept += c;
+        }
+    }
+    return kept;
 }
 
 // XML has no way to hold most control characters, not even as references;
 // written as they are they would leave a file that no longer parses.
 QString xmlSafe(const QString &value, const QString &what)
 {
-    const QVector<uint> codes = value.toUcs4();
-    bool clean = true;
-    for (uint c : codes)
-        clean = clean && xmlChar(c);
-    if (clean)
-        return value;
-    QVector<uint> kept;
-    for (uint c : codes) {
-        if (xmlChar(c))
-            kept.append(c);
-    }
-    qDebug().noquote() << QStringLiteral("Characters that a design file cannot hold were left out of ") + what;
-    return QString::fromUcs4(kept.constData(), kept.size());
+    const QString kept = xmlText(value);
+    if (kept.size() != value.size())
+        qDebug().noquote() << QStringLiteral("Characters that a design file cannot hold were left out of ") + what;
+    return kept;
+}
+
+// An attribute as the writer would write it again: a parser takes
+// references such as "&#0;" that no file can hold.
+QString valueOf(const QDomElement &element, const QString &name)
+{
+    return xmlText(element.attribute(name));
+}
+
+// A block's place: one that is no number a canvas can show reads as a
+// missing one, 0.
+double coordinate(const QDomElement &element, const QString &name)
+{
+    const double value = valueOf(element, name).toDouble();
+    return std::isfinite(value) && std::abs(value) <= DesignDocument::MaximumCoordinate ? value : 0;
+}
+
+// A port's place along its block's edges, a fraction of the block's size;
+// one that is no number reads as a missing one. A finite one however far
+// off turns the port round the nearer corner.
+double portFraction(const QDomElement &element, const QString &name)
+{
+    const double value = valueOf(element, name).toDouble();
+    return std::isfinite(value) ? value : 0;
+}
+
+// A whole number however written ("1e+06" included), or false.
+bool wholeSize(const QString &text, int *size)
+{
+    bool read = false;
+    const double value = text.toDouble(&read);
+    if (!read || !std::isfinite(value) || value != std::trunc(value) || std::abs(value) > INT_MAX)
+        return false;
+    *size = int(value);
+    return true;
 }
 
 QString nameOf(QGraphicsItem *item)
@@ -277,9 +343,12 @@ bool DesignDocument::save(const QString &fileName)
         return false;
     }
     // All or nothing: the old file stays until the new text is complete.
-    QSaveFile file(fileName);
+    ReplacingFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        failed(QStringLiteral("Failed to open file for writing."));
+        // A file kept from writing by its mode says so.
+        const QString refused = ReplacingFile::refusal(fileName);
+        failed(refused.isEmpty() ? QStringLiteral("Failed to open file for writing.")
+                                 : QStringLiteral("Failed to open file for writing: ") + refused + QLatin1Char('.'));
         return false;
     }
     QTextStream out(&file);
@@ -436,7 +505,7 @@ void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
     // new, so no two of its rows share a name and each is set by its place.
     for (int row = 1; row < item->propertyCount(); ++row) {
         const QString name = item->propertyNameAt(row);
-        item->setPropertyValueAt(row, source.attribute(name));
+        item->setPropertyValueAt(row, valueOf(source, name));
         if (name == QLatin1String("Type"))
             applyRules();
     }
@@ -446,19 +515,30 @@ void DesignDocument::readProperties(Vybject *item, const QDomElement &source)
 
 void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
 {
-    const QString name = element.attribute(QStringLiteral("Name"));
+    QString name = valueOf(element, QStringLiteral("Name"));
     // A size that is missing or no whole number is the default one: read as
     // 0, it would send the ports to other sides at every save and open. The
     // root of a file is a design; a block of clipboard text is drawn into one.
     // Nothing read (no element) is an empty block.
     const bool design = element == element.ownerDocument().documentElement();
     const auto size = [&element](const QString &attribute, int byDefault) {
-        bool read = false;
-        const int value = element.attribute(attribute).toInt(&read);
-        return read || element.isNull() ? value : byDefault;
+        int value = 0;
+        return wholeSize(valueOf(element, attribute), &value) || element.isNull() ? value : byDefault;
     };
     const int width = size(QStringLiteral("Width"), design ? Vymodule::DesignWidth : Vymodule::BlockSize);
     const int height = size(QStringLiteral("Height"), design ? Vymodule::DesignHeight : Vymodule::BlockSize);
+    // The design's Name starts every item path the writer writes; one that
+    // the paths cut would lose at the next open the wires this open keeps
+    // (the reader does not compare that first piece). A child's Name stays
+    // as it is, and the wires through it are named below as not attached.
+    if (design && !parent && !Vybject::nameProblem(name).isEmpty()) {
+        QString plain = name;
+        for (const QChar c : pathSeparators())
+            plain.replace(c, QLatin1Char('_'));
+        renamed << Vybject::nameRefusal(name, QStringLiteral("the design")) + QStringLiteral("; it takes the Name \"")
+                       + plain + QStringLiteral("\".");
+        name = plain;
+    }
     auto *block = new Vymodule(name, width, height, parent);
     // An empty Name stays empty: a made-up one would lose the wires whose
     // paths run through this block. The block's rules run in readProperties
@@ -468,13 +548,13 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
         block->setNameAsRead(name);
     }
     readProperties(block, element);
-    block->moveBy(element.attribute(QStringLiteral("X")).toDouble(),
-                  element.attribute(QStringLiteral("Y")).toDouble());
+    block->moveBy(coordinate(element, QStringLiteral("X")), coordinate(element, QStringLiteral("Y")));
     block->update();
     if (!parent)
         root = block;
 
     ++readDepth;
+    QList<Vyport *> ports;
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QDomElement child = node.toElement();
         if (child.isNull())
@@ -482,8 +562,14 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
         if (child.tagName() == QLatin1String("Module"))
             readModule(block, child);
         else if (child.tagName() == QLatin1String("Port"))
-            readPort(block, child);
+            ports << placePort(block, child);
     }
+    // Seated once the block holds them all: a block too small for its ports
+    // would turn them to other sides, and its fractions of nothing would
+    // lose their places at the next save.
+    block->holdPorts(ports);
+    for (Vyport *port : qAsConst(ports))
+        port->snapToSide(0, 0);
     // Wires last: their ends may lie anywhere in the subtree read above.
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         const QDomElement child = node.toElement();
@@ -491,38 +577,47 @@ void DesignDocument::readModule(QGraphicsItem *parent, QDomElement element)
             readWire(block, child);
     }
     // The name index holds only blocks of the design being read.
-    if (--readDepth == 0)
+    if (--readDepth == 0) {
+        keepWiresFoundFromTop(block);
         nameIndex.clear();
+    }
 }
 
-void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
+Vyport *DesignDocument::placePort(QGraphicsItem *parent, const QDomElement &element)
 {
-    auto *port = new Vyport(element.attribute(QStringLiteral("Name")), parent);
+    const QString name = valueOf(element, QStringLiteral("Name"));
+    auto *port = new Vyport(name, parent);
     // A new port is 20 by 20 already; the written size is not taken over.
     Vymodule *block = qgraphicsitem_cast<Vymodule *>(parent);
     const double pw = block ? block->rect.width() : 0;
     const double ph = block ? block->rect.height() : 0;
     const double half = 10;
-    const double x = half + element.attribute(QStringLiteral("X")).toDouble() * pw;
-    const double y = half + element.attribute(QStringLiteral("Y")).toDouble() * ph;
+    const double x = half + portFraction(element, QStringLiteral("X")) * pw;
+    const double y = half + portFraction(element, QStringLiteral("Y")) * ph;
     // Round: the fraction times the block size lands a hair below a whole
-    // number as often as above it, and the snap below truncates.
+    // number as often as above it, and the snap truncates.
     port->setPos(std::round(x), std::round(y));
-    port->side = element.attribute(QStringLiteral("Side"));
+    port->side = valueOf(element, QStringLiteral("Side"));
     // A Connect value in the file is kept, whatever the block's Type.
     if (element.hasAttribute(QStringLiteral("Connect")))
         port->syncConnectRow(true);
     readProperties(port, element);
-    if (block)
-        port->snapToSide(0, 0);
     // The port's rules ran in readProperties and do not look at the Name.
     {
         const QSignalBlocker quiet(port->propertyModel());
-        port->setNameAsRead(element.attribute(QStringLiteral("Name")));
+        port->setNameAsRead(name);
     }
     // The file's Name is the one a later rename starts from, so that the
     // wires named after the port follow it.
     port->keepNameAsKnown();
+    return port;
+}
+
+void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
+{
+    Vyport *port = placePort(parent, element);
+    if (port->block())
+        port->snapToSide(0, 0);
     if (!parent)
         root = port;
 }
@@ -530,9 +625,9 @@ void DesignDocument::readPort(QGraphicsItem *parent, QDomElement element)
 void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
 {
     Vymodule *owner = qgraphicsitem_cast<Vymodule *>(block);
-    const QString fromPath = element.attribute(QStringLiteral("From"));
-    const QString toPath = element.attribute(QStringLiteral("To"));
-    const QString name = element.attribute(QStringLiteral("Name"));
+    const QString fromPath = valueOf(element, QStringLiteral("From"));
+    const QString toPath = valueOf(element, QStringLiteral("To"));
+    const QString name = valueOf(element, QStringLiteral("Name"));
     bool ambiguous = false;
     Vyport *from = resolveEnd(fromPath, owner, &ambiguous);
     Vyport *to = ambiguous ? nullptr : resolveEnd(toPath, owner, &ambiguous);
@@ -557,14 +652,40 @@ void DesignDocument::readWire(QGraphicsItem *block, QDomElement element)
     // A wire's only rule is a repaint, which joining the design has asked for.
     const QSignalBlocker quiet(wire->propertyModel());
     for (int row = 0; row < wire->propertyCount() && row <= Vywire::DatasizeRow; ++row)
-        wire->setPropertyValueAt(row, element.attribute(wire->propertyNameAt(row)));
+        wire->setPropertyValueAt(row, valueOf(element, wire->propertyNameAt(row)));
+    // Found from a child block, where its Names may be unique when they are
+    // not from the top, which is where the writer starts its ends.
+    if (owner && owner->parentBlock())
+        foundInside.append({wire, fromPath, toPath});
+}
+
+void DesignDocument::keepWiresFoundFromTop(Vymodule *top)
+{
+    const QVector<FoundInside> found = foundInside;
+    foundInside.clear();
+    for (const FoundInside &f : found) {
+        Vywire *wire = f.wire;
+        if (!wire)
+            continue;
+        for (Vyport *end : {wire->fromPort, wire->toPort}) {
+            const QString path = itemPath(end);
+            bool ambiguous = false;
+            if (resolveEnd(path, top, &ambiguous) == end)
+                continue;
+            unattached << QStringLiteral("the wire \"%1\" from %2 to %3 is not attached: its end %4 names %5.")
+                              .arg(wire->name(), f.from, f.to, path,
+                                   ambiguous ? QStringLiteral("more than one port") : QStringLiteral("no port"));
+            delete wire;
+            break;
+        }
+    }
 }
 
 Vymodule *DesignDocument::readModel(QGraphicsItem *parent)
 {
     if (element.tagName().toLower() != QLatin1String("module"))
         return nullptr;
-    const QString name = element.attribute(QStringLiteral("Name"));
+    const QString name = valueOf(element, QStringLiteral("Name"));
     auto *block = new Vymodule(name, 160, 160, parent);
     readProperties(block, element);
     block->setPropertyValue(QStringLiteral("Class"), name);
@@ -688,8 +809,8 @@ void DesignDocument::writeModule(Vymodule *block, QDomElement *parentElement)
         const QString name = block->propertyNameAt(row);
         setAttribute(e, name, xmlSafe(block->propertyValueAt(row), name + QStringLiteral(" of ") + block->name()));
     }
-    setAttribute(e, QStringLiteral("Width"), number(block->rect.width()));
-    setAttribute(e, QStringLiteral("Height"), number(block->rect.height()));
+    setAttribute(e, QStringLiteral("Width"), wholeNumber(block->rect.width()));
+    setAttribute(e, QStringLiteral("Height"), wholeNumber(block->rect.height()));
     setAttribute(e, QStringLiteral("X"), number(block->pos().x()));
     setAttribute(e, QStringLiteral("Y"), number(block->pos().y()));
     appendElement(e, parentElement, QStringLiteral("0"));
@@ -826,8 +947,7 @@ QString removedPortLine(const Vyport *port, const QString &block)
 // Refresh lives here, beside the reader it is built on.
 QStringList Vymodule::refreshFromFile()
 {
-    QString problem;
-    QStringList changes;
+    QStringList lines;
     const QString file = propertyValue(QStringLiteral("File"));
     if (propertyValue(QStringLiteral("Type")) == QLatin1String("model") && !file.isEmpty()) {
         // The reference is resolved as placing resolves it: an unknown page
@@ -836,13 +956,22 @@ QStringList Vymodule::refreshFromFile()
         const QString path = resolveLibraryReference(file, &why);
         DesignDocument reader;
         if (why != ReferenceError::None) {
-            problem = QStringLiteral("Refresh skipped: ") + libraryReferenceProblem(file, why);
-            qDebug().noquote() << problem;
+            lines << QStringLiteral("Refresh skipped: ") + libraryReferenceProblem(file, why);
+            qDebug().noquote() << lines.last();
         } else if (!reader.open(path)) {
-            problem = QStringLiteral("Refresh skipped: ") + reader.errorString();
+            lines << QStringLiteral("Refresh skipped: ") + reader.errorString();
         } else {
             Vymodule *model = reader.readModel(nullptr);
             if (model) {
+                // The instance names the Class: a model renamed in its own
+                // file is the module the file now holds.
+                const QString held = model->name();
+                if (!held.isEmpty() && held != propertyValue(QStringLiteral("Class"))) {
+                    lines << QStringLiteral("Refresh set the Class of ") + name() + QStringLiteral(" to ") + held
+                                 + QStringLiteral(", the module its file holds; it was ")
+                                 + propertyValue(QStringLiteral("Class")) + QLatin1Char('.');
+                    setPropertyValue(QStringLiteral("Class"), held);
+                }
                 // By Name, the last of a Name as findPort has it, and the Names
                 // of the file: a model of many ports refreshes in linear time.
                 QHash<QString, Vyport *> own;
@@ -853,31 +982,47 @@ QStringList Vymodule::refreshFromFile()
                     const QString n = source->name();
                     if (Vyport *mine = own.value(n)) {
                         // The last row, Connect, stays with the placed block.
-                        for (int row = 0; row <= mine->propertyCount() - 2; ++row)
-                            mine->setPropertyValueAt(row, source->propertyValueAt(row));
+                        QStringList changed;
+                        for (int row = 0; row <= mine->propertyCount() - 2; ++row) {
+                            const QString before = mine->propertyValueAt(row);
+                            const QString after = source->propertyValueAt(row);
+                            if (before == after)
+                                continue;
+                            changed << mine->propertyNameAt(row) + QStringLiteral(" from \"") + before
+                                           + QStringLiteral("\" to \"") + after + QLatin1Char('"');
+                            mine->setPropertyValueAt(row, after);
+                        }
+                        if (!changed.isEmpty())
+                            lines << QStringLiteral("Refresh changed the port ") + n + QStringLiteral(" of ") + name()
+                                         + QStringLiteral(": ") + changed.join(QStringLiteral(", ")) + QLatin1Char('.');
                     } else if (!nameProblem(n).isEmpty()) {
                         // Its wires would be lost at the next open.
-                        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n"))
-                                + QStringLiteral("Refresh left out a port: ")
-                                + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
+                        lines << QStringLiteral("Refresh left out a port: ")
+                                     + nameRefusal(n, DesignDocument::itemPath(source)) + QLatin1Char('.');
                     } else {
                         auto *added = new Vyport(QString(), this);
                         added->setPropertyValueAt(Vyport::NameRow, n);
                         for (int row = 0; row < added->propertyCount(); ++row)
                             added->setPropertyValueAt(row, source->propertyValueAt(row));
+                        // On the model's side, where the model has it along
+                        // that side: the layout below seats it there, among
+                        // the ports that stay in the model's order. Seated
+                        // from the block's corner it would turn onto the top
+                        // edge, which the layout gives to the inputs.
                         added->side = source->side;
-                        added->snapToSide(0, 0);
+                        added->setPos(source->pos().x() * rect.width() / model->rect.width(),
+                                      source->pos().y() * rect.height() / model->rect.height());
                         own.insert(n, added);
                         update();
-                        changes << QStringLiteral("Refresh added the port ") + n + QStringLiteral(" to ") + name()
-                                       + QStringLiteral(", not connected.");
+                        lines << QStringLiteral("Refresh added the port ") + n + QStringLiteral(" to ") + name()
+                                     + QStringLiteral(", not connected.");
                     }
                     seen.insert(n);
                 }
                 for (int i = 0; i < ports.size();) {
                     const int before = ports.size();
                     if (!seen.contains(ports.at(i)->name())) {
-                        changes << removedPortLine(ports.at(i), name());
+                        lines << removedPortLine(ports.at(i), name());
                         removePort(i);
                         update();
                     }
@@ -889,5 +1034,5 @@ QStringList Vymodule::refreshFromFile()
         }
     }
     arrangePorts();
-    return problem.isEmpty() ? changes : QStringList{problem};
+    return lines;
 }

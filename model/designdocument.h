@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -58,6 +59,10 @@ public:
     // this is: a pipe would wait for a writer for ever, a device such as
     // /dev/zero would never end. The largest real designs are a few MB.
     static const qint64 MaximumFileSize = 64 * 1024 * 1024;
+    // A block's place further from its parent's origin than this is beyond
+    // any canvas and reads as a missing one: some ten thousand screens, and
+    // at the deepest zoom still within the view's whole-pixel scroll range.
+    static constexpr double MaximumCoordinate = 1e7;
 
     // Why open() refuses the file before reading it: not a regular file
     // (through links), or larger than MaximumFileSize. Empty for a file it
@@ -68,6 +73,9 @@ public:
     // One line per wire that a reading left out because an end names no
     // port, or more than one: the wire, its two ends and the end at fault.
     QStringList unattachedWires() const { return unattached; }
+    // Every line a reading has for the console: a Name it had to replace,
+    // then each wire it left out.
+    QStringList warnings() const { return renamed + unattached; }
     int errorLine() const { return line; }
     int errorColumn() const { return column; }
 
@@ -86,6 +94,16 @@ private:
     Vyport *resolveEnd(const QString &path, Vymodule *block, bool *ambiguous);
 
     void readProperties(Vybject *item, const QDomElement &source);
+    // A port as the file places it, not yet seated on its block's edge.
+    Vyport *placePort(QGraphicsItem *parent, const QDomElement &element);
+    // Leaves out, and names, each wire found from inside a child block whose
+    // ends the next open, starting from the top, would not find again.
+    void keepWiresFoundFromTop(Vymodule *top);
+    struct FoundInside {
+        QPointer<Vywire> wire;
+        QString from;
+        QString to;
+    };
     // An element of the writers and its attribute names in the order set.
     struct Written {
         QDomElement element;
@@ -102,6 +120,8 @@ private:
 
     QString error;
     QStringList unattached;
+    QStringList renamed;
+    QVector<FoundInside> foundInside;
     int line = 0;
     int column = 0;
     int readDepth = 0;

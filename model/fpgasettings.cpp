@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "globals.h"
+#include "replacingfile.h"
 
 QString FpgaSettings::filePath()
 {
@@ -51,7 +51,7 @@ bool FpgaSettings::write(const QMap<QString, QString> &map, QString *error)
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("cannot create the folder ") + folder);
 
-    QSaveFile file(path);
+    ReplacingFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
     QDataStream out(&file);

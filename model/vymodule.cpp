@@ -370,6 +370,41 @@ Vywire *Vymodule::findWire(const QString &name) const
     return lastNamed(wires, name);
 }
 
+void Vymodule::holdPorts(const QList<Vyport *> &unseated)
+{
+    // Per edge direction: the least size, and the room the places ask for.
+    double leastWidth = 0, leastHeight = 0, placesWidth = 0, placesHeight = 0;
+    for (const Vyport *port : unseated) {
+        const bool upright = port->side == QLatin1String("left") || port->side == QLatin1String("right");
+        const bool across = port->side == QLatin1String("top") || port->side == QLatin1String("bottom");
+        if (!upright && !across)
+            continue;
+        const QSizeF own = port->ownSize();
+        // A port keeps a place strictly between the two ends of its edge.
+        leastWidth = qMax(leastWidth, own.width() + 2);
+        leastHeight = qMax(leastHeight, own.height() + 2);
+        const double along = upright ? port->y() : port->x();
+        const double room = along + (upright ? own.height() : own.width()) + 1;
+        // A place before the edge's start, or beyond any canvas, turns the
+        // port round a corner as a far place does.
+        if (along >= 1 && room <= DesignDocument::MaximumCoordinate)
+            (upright ? placesHeight : placesWidth) = qMax(upright ? placesHeight : placesWidth, room);
+    }
+    const double w = rect.width() < leastWidth ? qMax(leastWidth, placesWidth) : rect.width();
+    const double h = rect.height() < leastHeight ? qMax(leastHeight, placesHeight) : rect.height();
+    if (w == rect.width() && h == rect.height())
+        return;
+    for (Vyport *port : unseated) {
+        if (port->side == QLatin1String("right"))
+            port->moveBy(w - rect.width(), 0);
+        else if (port->side == QLatin1String("bottom"))
+            port->moveBy(0, h - rect.height());
+    }
+    prepareGeometryChange();
+    rect.setWidth(w);
+    rect.setHeight(h);
+}
+
 void Vymodule::removePort(int i)
 {
     if (i < 0 || i >= ports.size())

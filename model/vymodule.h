@@ -93,6 +93,14 @@ public:
     // child blocks kept inside, and the wires of the design re-routed.
     void resizeTo(qreal width, qreal height);
 
+    // A block read smaller than its ports need grows, before they are
+    // seated, to the least size that holds them: every edge long enough for
+    // a port to have a place of its own (a port turning a corner lies along
+    // the next edge), and a short edge long enough for each port whose
+    // place lies along it, so that every port keeps its side and place. The
+    // ports on the right and bottom edges move with those edges.
+    void holdPorts(const QList<Vyport *> &unseated);
+
     void removePort(int i);
     void arrangePorts();
     void clampToParent(QPointF point);
@@ -100,7 +108,8 @@ public:
     // Re-reads a placed model block from its library file; it lives with
     // the design-file reader (designdocument.cpp). Gives the console's
     // lines: the reason when a model block's file was not read, else one
-    // line per port removed (with its wires) and per port added.
+    // line per port changed (each row with its old and new value), added,
+    // left out for its Name, and removed (with its wires).
     QStringList refreshFromFile();
 
     // The block this one sits in, or null for a topmost block.

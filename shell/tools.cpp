@@ -422,7 +422,7 @@ void Tools::pasteModel()
     }
     // The copy holds the design as read, without the wires it cannot attach.
     if (ToolBox *dock = box()) {
-        for (const QString &lost : reader.unattachedWires())
+        for (const QString &lost : reader.warnings())
             Q_EMIT dock->message(lost, -1);
     }
     if (QListWidgetItem *old = entryOf(fileName))

@@ -114,6 +114,55 @@ bool opensStatement(const Token &t)
     return t.kind == Token::Word && words.contains(t.text);
 }
 
+// The index after the selects ("[3:0]", "[i][2]") that follow a name at i.
+int afterSelects(const QVector<Token> &list, int i)
+{
+    while (i < list.size() && isSymbol(list.at(i), "[")) {
+        int depth = 0;
+        for (; i < list.size(); ++i) {
+            if (isSymbol(list.at(i), "["))
+                ++depth;
+            else if (isSymbol(list.at(i), "]") && --depth == 0)
+                break;
+        }
+        ++i;
+    }
+    return i;
+}
+
+// A concatenation of names, each with its selects, opening at i: "{a, b[1]}",
+// "{{a, b}, c}". Its names go to *names; the index after its "}", or -1 for
+// anything else (a replication, an expression), which assigns nothing.
+// Nested braces are counted, not recursed into: a Code of any depth is
+// read in one pass.
+int concatenation(const QVector<Token> &list, int i, QStringList *names)
+{
+    int depth = 0;
+    bool element = true; // a name or "{" comes next, else "," or "}"
+    for (; i < list.size(); ++i) {
+        const Token &t = list.at(i);
+        if (element) {
+            if (isSymbol(t, "{")) {
+                ++depth;
+            } else if (t.kind == Token::Word && depth > 0) {
+                names->append(t.text);
+                i = afterSelects(list, i + 1) - 1;
+                element = false;
+            } else {
+                return -1;
+            }
+        } else if (isSymbol(t, ",")) {
+            element = true;
+        } else if (isSymbol(t, "}")) {
+            if (--depth == 0)
+                return i + 1;
+        } else {
+            return -1;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 CodeAssignments::CodeAssignments(const QString &code)
@@ -123,9 +172,35 @@ CodeAssignments::CodeAssignments(const QString &code)
     int questions = 0;     // "?" whose ":" is still to come
     bool inAssign = false; // in a continuous assignment, outside brackets
     bool colonOpens = false;
+    // Whether the token at i, outside brackets, begins a statement or one
+    // assignment of a continuous assignment.
+    auto starts = [&list, &colonOpens, &inAssign](int i) {
+        if (i == 0)
+            return true;
+        const Token &before = list.at(i - 1);
+        const Token *earlier = i >= 2 ? &list.at(i - 2) : nullptr;
+        return isSymbol(before, ";") || isSymbol(before, ")") || opensStatement(before)
+               || (isSymbol(before, ":") && colonOpens)
+               // "@* y = a;", "#5 y = 1;", "@clk y = 1;"
+               || (earlier && isSymbol(before, "*") && isSymbol(*earlier, "@"))
+               || (earlier && before.kind != Token::Symbol && (isSymbol(*earlier, "#") || isSymbol(*earlier, "@")))
+               // "assign a = 1, y = 2;"
+               || (isSymbol(before, ",") && inAssign);
+    };
+    auto assigning = [&list](int j) {
+        return j >= 0 && j < list.size() && (isSymbol(list.at(j), "=") || isSymbol(list.at(j), "<="));
+    };
     for (int i = 0; i < list.size(); ++i) {
         const Token &t = list.at(i);
         if (t.kind == Token::Symbol) {
+            if (isSymbol(t, "{") && nest == 0 && starts(i)) {
+                // "{cout, sum} = a + b;": every name in it is assigned.
+                QStringList names;
+                if (assigning(concatenation(list, i, &names))) {
+                    for (const QString &name : qAsConst(names))
+                        targets.insert(name);
+                }
+            }
             if (isSymbol(t, "(") || isSymbol(t, "{") || isSymbol(t, "[")) {
                 ++nest;
             } else if (isSymbol(t, ")") || isSymbol(t, "}") || isSymbol(t, "]")) {
@@ -145,37 +220,10 @@ CodeAssignments::CodeAssignments(const QString &code)
         }
         if (t.kind == Token::Word && t.text == QLatin1String("assign") && nest == 0)
             inAssign = true;
-        if (t.kind != Token::Word || nest > 0)
-            continue;
-
-        bool starts = i == 0;
-        if (!starts) {
-            const Token &before = list.at(i - 1);
-            const Token *earlier = i >= 2 ? &list.at(i - 2) : nullptr;
-            starts = isSymbol(before, ";") || isSymbol(before, ")") || opensStatement(before)
-                     || (isSymbol(before, ":") && colonOpens)
-                     // "@* y = a;", "#5 y = 1;", "@clk y = 1;"
-                     || (earlier && isSymbol(before, "*") && isSymbol(*earlier, "@"))
-                     || (earlier && before.kind != Token::Symbol
-                         && (isSymbol(*earlier, "#") || isSymbol(*earlier, "@")))
-                     // "assign a = 1, y = 2;"
-                     || (isSymbol(before, ",") && inAssign);
-        }
-        if (!starts)
+        if (t.kind != Token::Word || nest > 0 || !starts(i))
             continue;
         // The name, any selects after it, then "=" or "<=".
-        int j = i + 1;
-        while (j < list.size() && isSymbol(list.at(j), "[")) {
-            int depth = 0;
-            for (; j < list.size(); ++j) {
-                if (isSymbol(list.at(j), "["))
-                    ++depth;
-                else if (isSymbol(list.at(j), "]") && --depth == 0)
-                    break;
-            }
-            ++j;
-        }
-        if (j < list.size() && (isSymbol(list.at(j), "=") || isSymbol(list.at(j), "<=")))
+        if (assigning(afterSelects(list, i + 1)))
             targets.insert(t.text);
     }
 }

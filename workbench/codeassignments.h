@@ -5,9 +5,10 @@
 #include <QString>
 
 // The names a block's Code assigns: "assign y =", or "y =" / "y <=" (a
-// select after the name allowed) where a statement begins. Comments,
-// strings and directive lines are skipped. The reading is tolerant: what it
-// cannot make out (a concatenation, a macro, an instance in the Code)
+// select after the name allowed) where a statement begins, and every name
+// of a concatenation there ("assign {cout, sum} =", "{a[3:0], {b, c}} <=").
+// Comments, strings and directive lines are skipped. The reading is
+// tolerant: what it cannot make out (a macro, an instance in the Code)
 // counts as assigning nothing.
 class CodeAssignments
 {

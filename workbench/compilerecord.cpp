@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "globals.h"
+#include "replacingfile.h"
 
 namespace {
 QByteArray digestOf(const QString &path)
@@ -141,6 +141,6 @@ bool CompileRecord::write() const
     QByteArray text;
     for (const Entry &entry : qAsConst(entries))
         text += entry.second + ' ' + entry.first.toUtf8() + '\n';
-    QSaveFile file(path());
+    ReplacingFile file(path());
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }

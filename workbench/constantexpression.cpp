@@ -121,7 +121,7 @@ bool ConstantExpression::value(const QString &text, Value *result)
     return evaluate(text, result);
 }
 
-bool ConstantExpression::evaluate(const QString &text, Value *result)
+bool ConstantExpression::evaluate(const QString &text, Value *result, bool *widened)
 {
     Parse p{text, 0, {}};
     // A node takes at least a character: the nodes never move.
@@ -132,7 +132,11 @@ bool ConstantExpression::evaluate(const QString &text, Value *result)
     while (p.at < text.size() && isSpace(text.at(p.at)))
         ++p.at;
     // Every node comes after its operands, so the root is the last one.
-    return p.at == text.size() && root + 1 == int(p.nodes.size()) && compute(p.nodes, result);
+    bool wide = false;
+    const bool ok = p.at == text.size() && root + 1 == int(p.nodes.size()) && compute(p.nodes, result, &wide);
+    if (widened)
+        *widened = wide;
+    return ok;
 }
 
 bool ConstantExpression::parameter(const QString &name, Value *result)
@@ -150,7 +154,9 @@ bool ConstantExpression::parameter(const QString &name, Value *result)
     }
     worked.insert(name, Worked());
     Value v;
-    const bool ok = evaluate(names.value(name), &v);
+    bool widened = false;
+    const bool ok = evaluate(names.value(name), &v, &widened);
+    v.widthKnown = v.widthKnown && !widened;
     if (ok)
         worked[name] = Worked{State::Done, v};
     else if (tooDeep)
@@ -303,6 +309,7 @@ int ConstantExpression::primary(Parse &p)
     node.number = v.number;
     node.width = v.width;
     node.isSigned = v.isSigned;
+    node.widthKnown = v.widthKnown;
     return add(p, node);
 }
 
@@ -402,7 +409,7 @@ int ConstantExpression::number(Parse &p)
 // The nodes come children first. Their types go up, the contexts come down
 // from the root, the values go up again: no recursion, however long the
 // text.
-bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
+bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result, bool *widened) const
 {
     if (nodes.empty())
         return false;
@@ -417,6 +424,8 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
         case Op::Remainder:
             n.width = qMax(nodes[n.a].width, nodes[n.b].width);
             n.isSigned = nodes[n.a].isSigned && nodes[n.b].isSigned;
+            n.widthKnown = nodes[n.a].widthKnown && nodes[n.b].widthKnown;
+            n.widened = true;
             break;
         case Op::Clog2:
             n.width = 32;
@@ -425,6 +434,8 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
         default: // a sign, a power or a shift: the left operand's type
             n.width = nodes[n.a].width;
             n.isSigned = nodes[n.a].isSigned;
+            n.widthKnown = nodes[n.a].widthKnown;
+            n.widened = n.op != Op::Negate || nodes[n.a].widened;
         }
     }
     nodes.back().contextWidth = nodes.back().width;
@@ -504,9 +515,10 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
             r = b > 62 ? 0 : a >> b;
             break;
         case Op::Clog2:
-            // iverilog reads a negative argument as an integer's bits.
+            // iverilog reads a negative argument as an integer's bits, or
+            // as many as the argument has when it has more.
             if (a < 0) {
-                if (nodes[n.a].width > 32)
+                if (nodes[n.a].width > 32 || !nodes[n.a].widthKnown)
                     return false;
                 r = 32;
             } else {
@@ -519,6 +531,8 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result) const
             return false;
         n.number = r;
     }
-    *result = Value{nodes.back().number, nodes.back().width, nodes.back().isSigned};
+    const Node &root = nodes.back();
+    *result = Value{root.number, root.width, root.isSigned, root.widthKnown};
+    *widened = root.widened;
     return true;
 }

@@ -17,6 +17,11 @@
 // text: every step stays within 32-bit signed numbers and within the width
 // and signedness Verilog gives the expression, so that no bit is lost or
 // read another way. Anything else has no value.
+//
+// A parameter has the width of its value, but iverilog works out a value
+// with operators wide enough to lose no bit ("0-1" gets 33 bits, "2*(0-1)"
+// 65): where such a width would decide a value, as $clog2 of a negative
+// number gives the width, there is no value.
 class ConstantExpression
 {
 public:
@@ -29,6 +34,9 @@ public:
         qint64 number = 0;
         int width = 32;
         bool isSigned = true;
+        // False where the width is at least this, but iverilog may give more:
+        // it names a parameter worked out with operators.
+        bool widthKnown = true;
     };
 
     // The parameters of one scope, NAME -> value text. Each is worked out at
@@ -59,6 +67,8 @@ private:
         bool isSigned = true;
         bool contextSigned = true;
         bool decimal = false; // an unsized decimal number
+        bool widthKnown = true;
+        bool widened = false; // an operator iverilog widens in a parameter's value
     };
     struct Parse {
         const QString &text;
@@ -71,7 +81,7 @@ private:
         Value value;
     };
 
-    bool evaluate(const QString &text, Value *result);
+    bool evaluate(const QString &text, Value *result, bool *widened = nullptr);
     bool parameter(const QString &name, Value *result);
     int expression(Parse &p);
     int binary(Parse &p, int level);
@@ -79,7 +89,7 @@ private:
     int primary(Parse &p);
     int number(Parse &p);
     int add(Parse &p, Node node);
-    bool compute(std::vector<Node> &nodes, Value *result) const;
+    bool compute(std::vector<Node> &nodes, Value *result, bool *widened) const;
 
     QMap<QString, QString> names;
     QHash<QString, Worked> worked;

@@ -211,7 +211,7 @@ bool Tab::openFile(const QString &path)
     document.readModule(nullptr, document.element);
     Vymodule *top = qgraphicsitem_cast<Vymodule *>(document.root);
     // A file from elsewhere may hold Names that its wire ends cannot reach.
-    for (const QString &lost : document.unattachedWires())
+    for (const QString &lost : document.warnings())
         message(lost, -1);
 
     // Complete and connected before it is current, so that the property

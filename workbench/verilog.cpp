@@ -15,6 +15,7 @@
 #include "fpgasettings.h"
 #include "globals.h"
 #include "netlist.h"
+#include "replacingfile.h"
 #include "textsplitter.h"
 #include "vymodule.h"
 #include "vyport.h"
@@ -380,16 +381,18 @@ QString targetOf(const QString &reference)
     return projectDir.absolutePath() + QStringLiteral("/verilog") + stem + QStringLiteral(".v");
 }
 
+// A file written over keeps its mode, and one whose mode forbids writing
+// is not written, as for every file the tool replaces.
 bool writeText(const QString &path, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    ReplacingFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
     out.setCodec("UTF-8");
     out << text;
     out.flush();
-    return out.status() == QTextStream::Ok;
+    return out.status() == QTextStream::Ok && file.commit();
 }
 
 } // namespace
@@ -866,7 +869,8 @@ bool Verilog::checkDefinitions(Vymodule *top, const QString &file, QSet<QString>
     return true;
 }
 
-bool Verilog::generate(const QString &reference, QStringList &chain, QStringList &chainRefs)
+bool Verilog::generate(const QString &reference, QStringList &chain, QStringList &chainRefs,
+                       const Vymodule *placedBy)
 {
     if (stopped)
         return false;
@@ -889,15 +893,33 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
     QDir().mkpath(verilogDir);
 
+    // A model file that cannot be read has no module to write: the block
+    // that places it is named, and nothing is written for it.
+    const QString placed = placedBy ? QStringLiteral("Error: block ") + placedBy->name() + QStringLiteral(" in ")
+                                              + parentOf(placedBy)->name() + QStringLiteral(" names the model file ")
+                                              + source + QStringLiteral(", which ")
+                                    : QString();
+    const QString nothing = QStringLiteral("; nothing is generated for it.");
+    // A reader's reason ends in a full stop of its own.
+    auto reason = [](QString text) {
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text;
+    };
     const QFileInfo sourceInfo(source);
     if (why != ReferenceError::None || !sourceInfo.exists()) {
-        Q_EMIT send(QStringLiteral("Error: file ") + source +
-                    QStringLiteral(" is not exist! Please make sure your model name is same as your file name."));
+        if (placedBy)
+            Q_EMIT send(placed + QStringLiteral("does not exist") + nothing
+                        + QStringLiteral("\n\tPlease make sure your model name is same as your file name."));
+        else
+            Q_EMIT send(QStringLiteral("Error: file ") + source
+                        + QStringLiteral(" is not exist! Please make sure your model name is same as your file name."));
         return false;
     }
     const QString refused = DesignDocument::refusal(source);
     if (!refused.isEmpty()) {
-        Q_EMIT send(QStringLiteral("Error: ") + refused);
+        Q_EMIT send(placedBy ? placed + QStringLiteral("can not be read: ") + reason(refused) + nothing
+                             : QStringLiteral("Error: ") + refused);
         return false;
     }
 
@@ -912,9 +934,35 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     }
 
     DesignDocument document;
-    document.open(source);
+    if (!document.open(source)) {
+        Q_EMIT send((placedBy ? placed : QStringLiteral("Error: file ") + source + QStringLiteral(" "))
+                    + QStringLiteral("can not be read: ") + reason(document.errorString())
+                    + (placedBy ? nothing : QStringLiteral("; it is not generated.")));
+        return false;
+    }
+    const QString root = document.element.tagName();
+    if (root.compare(QStringLiteral("Module"), Qt::CaseInsensitive) != 0) {
+        Q_EMIT send((placedBy ? placed : QStringLiteral("Error: file ") + source + QStringLiteral(" "))
+                    + QStringLiteral("is not a design file: its root element is \"") + root
+                    + QStringLiteral("\", not \"Module\"")
+                    + (placedBy ? nothing : QStringLiteral("; it is not generated.")));
+        return false;
+    }
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+    // The instance names the block's Class; the file defines the module
+    // under its own Name, which a rename in the model's own design changed.
+    const QString instanced = placedBy ? moduleNameOf(placedBy) : QString();
+    if (top && placedBy && prop(placedBy, "Type") != QLatin1String("module") && instanced != top->name()) {
+        Q_EMIT send(QStringLiteral("Error: block ") + placedBy->name() + QStringLiteral(" in ")
+                    + parentOf(placedBy)->name() + QStringLiteral(" is of Class ") + prop(placedBy, "Class")
+                    + QStringLiteral(", but its model file ") + source + QStringLiteral(" holds the module ")
+                    + top->name() + nothing
+                    + QStringLiteral("\n\tPlease Refresh the block to take the module its file holds, or "
+                                     "rename the model back to ")
+                    + instanced + QStringLiteral("."));
+        return false;
+    }
 
     if (chain.isEmpty() && top && prop(top.get(), "Type") == QLatin1String("testbench"))
         timeScale = prop(top.get(), "Time_Scale").trimmed();
@@ -930,7 +978,7 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
     // The file's module is generated without them: the file says more than the Verilog.
-    for (const QString &lost : document.unattachedWires())
+    for (const QString &lost : document.warnings())
         Q_EMIT send(QStringLiteral("Warning: ") + lost);
     // The module of a drawn block carries its ports and Code, nothing drawn
     // inside it.
@@ -950,14 +998,9 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
     if (top) {
         chain.append(canonical);
         chainRefs.append(reference);
-        QStringList files;
         for (const Vymodule *child : qAsConst(top->modules)) {
             const QString file = prop(child, "File");
-            if (!file.isEmpty())
-                files.append(file);
-        }
-        for (const QString &file : qAsConst(files)) {
-            if (!generate(file, chain, chainRefs))
+            if (!file.isEmpty() && !generate(file, chain, chainRefs, child))
                 ok = false;
         }
         chain.removeLast();

@@ -89,7 +89,10 @@ private:
     };
 
     void writeHead(Vymodule *block, QTextStream &out, bool countOnly);
-    bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs);
+    // placedBy: the block whose File the reference is, null for the design
+    // Compile starts from.
+    bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs,
+                  const Vymodule *placedBy = nullptr);
     // The design files a generation reaches from a reference, each read
     // once and handed to visit with the reference that reached it first (a
     // file that does not parse as a null block).

@@ -314,6 +314,8 @@ private Q_SLOTS:
     void sameBytesInEveryRun();
     void missingSizeIsTheDefault_data();
     void missingSizeIsTheDefault();
+    void fileFromElsewhereComesBack_data();
+    void fileFromElsewhereComesBack();
 };
 
 void TestDesignDocument::init()
@@ -915,7 +917,9 @@ void TestDesignDocument::refreshRenamedPort()
     writeAdder(file, {{"a", "input", "4", "low half"}, {"c", "input", "8"}, {"y", "output", "8"}});
     const QString lostWire = top->wires[1]->name();
     QCOMPARE(block->refreshFromFile(),
-             (QStringList{"Refresh added the port c to adder1, not connected.",
+             (QStringList{"Refresh changed the port a of adder1: Datasize from \"8\" to \"4\", Function from \"\" "
+                          "to \"low half\".",
+                          "Refresh added the port c to adder1, not connected.",
                           "Refresh removed the port b of adder1 with its wire " + lostWire + "."}));
 
     QStringList names;
@@ -937,10 +941,10 @@ void TestDesignDocument::refreshRenamedPort()
     QCOMPARE(a->side, QString("left"));
     QCOMPARE(c->side, QString("left"));
     QCOMPARE(block->findPort("y")->side, QString("right"));
-    // step 160 / 4: the new port, turned onto the top by its first seating,
-    // counts as above a; the one right port gets step 160 / 3.
-    QCOMPARE(c->pos(), QPointF(-10, 40));
-    QCOMPARE(a->pos(), QPointF(-10, 80));
+    // step 160 / 4: the new port comes below a, as in the model; the one
+    // right port gets step 160 / 3.
+    QCOMPARE(a->pos(), QPointF(-10, 40));
+    QCOMPARE(c->pos(), QPointF(-10, 80));
     QCOMPARE(block->findPort("y")->pos(), QPointF(150, 53));
     delete top;
 }
@@ -1480,6 +1484,198 @@ void TestDesignDocument::sameBytesInEveryRun()
     QVERIFY(top);
     QVERIFY(saveDesign(top.get(), dir.filePath("here.model")));
     QCOMPARE(readBytes(dir.filePath("here.model")), written);
+}
+
+namespace {
+// One fact of a design, asked as "path:what": the item at the path (its
+// first piece is not compared) and its "side", "pos", "size", "rows" or the
+// value of a property.
+QString fact(Vymodule *top, const QString &key)
+{
+    const int colon = key.lastIndexOf(':');
+    QGraphicsItem *item = DesignDocument::resolvePath(key.left(colon), top);
+    const PropertyOwner *owner = PropertyOwner::ofItem(item);
+    if (!owner)
+        return "none";
+    const QString what = key.mid(colon + 1);
+    if (what == "side")
+        return qgraphicsitem_cast<Vyport *>(item) ? qgraphicsitem_cast<Vyport *>(item)->side : "no port";
+    if (what == "pos")
+        return QString("(%1, %2)").arg(item->pos().x()).arg(item->pos().y());
+    if (what == "size")
+        return QString("%1x%2").arg(item->boundingRect().width(), 0, 'f', 0).arg(item->boundingRect().height(), 0, 'f', 0);
+    if (what == "rows")
+        return QString::number(owner->propertyCount());
+    return owner->propertyValue(what);
+}
+
+QStringList wireNames(const Vymodule *top)
+{
+    QStringList names;
+    for (const Vywire *w : top->wires)
+        names << w->name();
+    return names;
+}
+
+const QString Cut = "and a design file finds the ends of its wires by paths that \"#\", \"~\", \"@\", \">\" and \".\" cut";
+} // namespace
+
+void TestDesignDocument::fileFromElsewhereComesBack_data()
+{
+    QTest::addColumn<QString>("text");       // the file, after its document type
+    QTest::addColumn<QStringList>("facts");  // "path:what=value", at the first open and every later one
+    QTest::addColumn<QStringList>("wires");  // the wires kept
+    QTest::addColumn<QStringList>("said");   // the console's lines of the first open
+    QTest::addColumn<QStringList>("written"); // texts the first save holds
+
+    const QString two = "<Port Name=\"p\" Side=\"left\" X=\"-0.1\" Y=\"0.25\"/>"
+                        "<Port Name=\"q\" Side=\"right\" X=\"0.85\" Y=\"0.5\" Inout=\"output\"/>";
+    const QString wired = two + "<Wire Name=\"w\" From=\"top&gt;p\" To=\"top&gt;q\"/>";
+    const auto design = [](const QString &attributes, const QString &inside) {
+        return "<Module " + attributes + ">" + inside + "</Module>\n";
+    };
+
+    // Characters XML cannot hold, which a parser takes as references: the
+    // first open shows what the writer will write.
+    QTest::newRow("NUL in a Type and a Side")
+        << design("Name=\"top\" Type=\"mo&#0;del\" Width=\"200\" Height=\"200\"", wired)
+        << QStringList{"top:Type=model", "top>p:side=left", "top>p:pos=(-10, 60)", "top>p:rows=7"}
+        << QStringList{"w"} << QStringList() << QStringList{"Type=\"model\""};
+    QTest::newRow("NUL in testbench")
+        << design("Name=\"top\" Type=\"t&#0;estbench\" Time_Scale=\"1ns/1ps\" Parameters=\"W=8\" Width=\"200\" "
+                  "Height=\"200\"", wired)
+        << QStringList{"top:Type=testbench", "top:Time_Scale=1ns/1ps", "top>p:rows=6"} << QStringList{"w"}
+        << QStringList() << QStringList{"Time_Scale=\"1ns/1ps\""};
+    QTest::newRow("a control character in a port's Name and its wire's end")
+        << design("Name=\"top\" Width=\"200\" Height=\"200\"",
+                  "<Port Name=\"p&#1;\" Side=\"left\" X=\"-0.1\" Y=\"0.25\"/>"
+                  "<Port Name=\"q\" Side=\"right\" X=\"0.85\" Y=\"0.5\" Inout=\"output\"/>"
+                  "<Wire Name=\"w&#x1b;\" From=\"top&gt;p&#1;\" To=\"top&gt;q\"/>")
+        << QStringList{"top>p:Name=p"} << QStringList{"w"} << QStringList() << QStringList();
+    QTest::newRow("lone surrogates, U+FFFE and U+FFFF in a Comment")
+        << design("Name=\"top\" Comment=\"a&#xD800;b&#xFFFE;c&#xFFFF;d&#xDC00;" + QString::fromUtf8("😀") + "\" Width=\"200\" Height=\"200\"",
+                  wired)
+        << QStringList{"top:Comment=abcd" + QString::fromUtf8("😀")} << QStringList{"w"} << QStringList()
+        << QStringList{"Comment=\"abcd" + QString::fromUtf8("😀") + "\""};
+
+    // The design's Name starts every wire end the writer writes.
+    const QString renamed = "the Name \"%1\" of the design is refused: it holds \"%2\", " + Cut
+                            + "; it takes the Name \"%3\".";
+    QTest::newRow("a design Name holding a dot")
+        << design("Name=\"a.b\" Width=\"200\" Height=\"200\"", wired) << QStringList{"top:Name=a_b"}
+        << QStringList{"w"} << QStringList{renamed.arg("a.b", ".", "a_b")} << QStringList{"From=\"a_b>p\""};
+    QTest::newRow("a design Name holding \">\" and \"#\"")
+        << design("Name=\"u&gt;1#x\" Width=\"200\" Height=\"200\"", wired) << QStringList{"top:Name=u_1_x"}
+        << QStringList{"w"} << QStringList{renamed.arg("u>1#x", ">", "u_1_x")} << QStringList();
+
+    // Blocks smaller than their ports, and sizes the six-digit form wrote.
+    const QString in = "<Port Name=\"i\" Side=\"left\" X=\"-0.06666666666666667\" Y=\"0.25\"/>"
+                       "<Wire Name=\"w\" From=\"top&gt;i\" To=\"top#u1&gt;a\"/>";
+    QTest::newRow("a block of Height 0")
+        << design("Name=\"top\" Width=\"300\" Height=\"200\"",
+                  "<Module Name=\"u1\" Width=\"100\" Height=\"0\" X=\"50\" Y=\"50\">"
+                  "<Port Name=\"a\" Side=\"left\" X=\"-0.2\" Y=\"0\"/>"
+                  "<Port Name=\"y\" Side=\"right\" X=\"0.8\" Y=\"0\" Inout=\"output\"/></Module>" + in)
+        << QStringList{"top#u1:size=100x31", "top#u1>a:side=left", "top#u1>a:pos=(-10, 10)", "top#u1>y:side=right",
+                       "top#u1>y:pos=(90, 10)"}
+        << QStringList{"w"} << QStringList() << QStringList{"Height=\"31\""};
+    QTest::newRow("a block of Width 1 and Height 5")
+        << design("Name=\"top\" Width=\"300\" Height=\"200\"",
+                  "<Module Name=\"u1\" Width=\"1\" Height=\"5\" X=\"50\" Y=\"50\">"
+                  "<Port Name=\"a\" Side=\"left\" X=\"-20\" Y=\"4\"/>"
+                  "<Port Name=\"t\" Side=\"top\" X=\"3\" Y=\"-4\"/>"
+                  "<Port Name=\"y\" Side=\"right\" X=\"-10\" Y=\"6\" Inout=\"output\"/></Module>" + in)
+        << QStringList{"top#u1:size=34x61", "top#u1>a:side=left", "top#u1>a:pos=(-10, 30)", "top#u1>t:side=top",
+                       "top#u1>t:pos=(13, -10)", "top#u1>y:side=right", "top#u1>y:pos=(24, 40)"}
+        << QStringList{"w"} << QStringList() << QStringList();
+    QTest::newRow("a size of a million, written 1e+06 before")
+        << design("Name=\"top\" Width=\"1000000\" Height=\"1e+06\"",
+                  "<Module Name=\"u1\" Width=\"2e+06\" Height=\"100\" X=\"50\" Y=\"50\">"
+                  "<Port Name=\"a\" Side=\"left\" X=\"-0.00001\" Y=\"0.2\"/></Module>" + in)
+        << QStringList{"top:size=1000000x1000000", "top#u1:size=2000000x100", "top#u1>a:pos=(-10, 30)"}
+        << QStringList{"w"} << QStringList() << QStringList{"Width=\"1000000\" Height=\"1000000\""};
+    QTest::newRow("sizes of six digits, written before")
+        << design("Name=\"top\" Width=\"1.23457e+06\" Height=\"600\"", two)
+        << QStringList{"top:size=1234570x600"} << QStringList() << QStringList()
+        << QStringList{"Width=\"1234570\""};
+
+    // A wire written inside a child block: its ends from the top are where
+    // the next open looks for them.
+    const QString inner = "<Port Name=\"a\" Side=\"left\" X=\"-0.2\" Y=\"0.2\"/>"
+                          "<Port Name=\"b\" Side=\"right\" X=\"0.8\" Y=\"0.4\" Inout=\"output\"/>";
+    const QString inside = "<Wire Name=\"w\" From=\"u1&gt;b\" To=\"u1&gt;a\"/>";
+    const QString block = "<Module Name=\"%1\" Width=\"100\" Height=\"100\" X=\"%2\" Y=\"50\">%3</Module>";
+    QTest::newRow("a wire inside a child whose Name a sibling shares")
+        << design("Name=\"top\" Width=\"400\" Height=\"300\"",
+                  block.arg("u1", "50", inner + inside) + block.arg("u1", "250", inner))
+        << QStringList{"top:Name=top"} << QStringList()
+        << QStringList{"the wire \"w\" from u1>b to u1>a is not attached: its end top#u1>b names more than one port."}
+        << QStringList();
+    QTest::newRow("a wire inside a child of a Name of its own")
+        << design("Name=\"top\" Width=\"400\" Height=\"300\"",
+                  block.arg("u1", "50", inner + inside) + block.arg("u2", "250", inner))
+        << QStringList{"top#u1>a:side=left"} << QStringList{"w"} << QStringList()
+        << QStringList{"From=\"top#u1>b\" To=\"top#u1>a\""};
+    QTest::newRow("a wire inside a child of a block whose Name holds a dot")
+        << design("Name=\"top\" Width=\"400\" Height=\"300\"",
+                  block.arg("u.1", "50", block.arg("c", "10", inner + "<Wire Name=\"w\" From=\"c&gt;b\" To=\"c&gt;a\"/>")))
+        << QStringList() << QStringList()
+        << QStringList{"the wire \"w\" from c>b to c>a is not attached: its end top#u.1#c>b names no port."}
+        << QStringList();
+
+    // Places that are no numbers a canvas can show read as missing ones.
+    QTest::newRow("a design at nan, inf")
+        << design("Name=\"top\" Width=\"200\" Height=\"200\" X=\"nan\" Y=\"inf\"", wired)
+        << QStringList{"top:pos=(0, 0)"} << QStringList{"w"} << QStringList() << QStringList{"X=\"0\" Y=\"0\""};
+    QTest::newRow("blocks at 1e300, -inf and past the canvas")
+        << design("Name=\"top\" Width=\"400\" Height=\"300\"",
+                  block.arg("u1", "1e300", inner) + block.arg("u2", "-inf", inner).replace("Y=\"50\"", "Y=\"-1e7\"")
+                      + block.arg("u3", "-10000001", inner).replace("Y=\"50\"", "Y=\"NaN\""))
+        << QStringList{"top#u1:pos=(0, 50)", "top#u2:pos=(0, -1e+07)", "top#u3:pos=(0, 0)"} << QStringList()
+        << QStringList() << QStringList();
+    QTest::newRow("port places of nan and inf")
+        << design("Name=\"top\" Width=\"200\" Height=\"200\"",
+                  "<Port Name=\"p\" Side=\"left\" X=\"nan\" Y=\"nan\"/>"
+                  "<Port Name=\"q\" Side=\"bottom\" X=\"-inf\" Y=\"inf\"/>")
+        << QStringList{"top>p:side=left", "top>p:pos=(-10, 10)", "top>q:side=bottom", "top>q:pos=(10, 190)"}
+        << QStringList() << QStringList() << QStringList();
+}
+
+// A file from elsewhere opens as every later open shows it: saved, opened
+// and saved again it gives the same bytes, and each wire it holds is either
+// kept or named in the console at the first open.
+void TestDesignDocument::fileFromElsewhereComesBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, facts);
+    QFETCH(QStringList, wires);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, written);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("0.model"), "<!DOCTYPE Vyrex>\n" + text.toUtf8());
+    QByteArray first;
+    for (int trip = 0; trip <= 2; ++trip) {
+        DesignDocument reader;
+        QVERIFY(reader.open(dir.filePath(QString::number(trip) + ".model")));
+        reader.readModule(nullptr, reader.element);
+        std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(reader.root));
+        QVERIFY(top);
+        QCOMPARE(reader.warnings(), trip == 0 ? said : QStringList());
+        QCOMPARE(wireNames(top.get()), wires);
+        for (const QString &f : facts) {
+            const int is = f.indexOf('=');
+            QCOMPARE(fact(top.get(), f.left(is)), f.mid(is + 1));
+        }
+        const QString out = dir.filePath(QString::number(trip + 1) + ".model");
+        QVERIFY(saveDesign(top.get(), out));
+        if (trip == 0) {
+            first = readBytes(out);
+            for (const QString &t : written)
+                QVERIFY2(first.contains(t.toUtf8()), qPrintable(t + " not in\n" + first));
+        } else {
+            QCOMPARE(readBytes(out), first);
+        }
+    }
 }
 
 // With VY_SAVE_AGAIN set to "from|to" the program is another run that reads

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "filestamp.h"
 #include "fpgasettings.h"
 #include "globals.h"
 #include "platform.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void damagedFile();
     void notAPlainFile();
     void writeFailureKeepsOldFile();
+    void writtenOverKeepsMode_data();
+    void writtenOverKeepsMode();
     void valueIsTrimmed();
 
 private:
@@ -165,6 +168,36 @@ void TestFpgaSettings::writeFailureKeepsOldFile()
         QCOMPARE(map, old);
     else // root writes anywhere; then the new content is whole
         QCOMPARE(map, (QMap<QString, QString>{{"Vendor:", "Altera"}}));
+}
+
+void TestFpgaSettings::writtenOverKeepsMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("0640: written, the mode kept") << 0640 << true;
+    // Read-only is the user's "keep these", whoever runs the tool.
+    QTest::newRow("0444: not written") << 0444 << false;
+}
+
+void TestFpgaSettings::writtenOverKeepsMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, written);
+    const QMap<QString, QString> old{{"Vendor:", "Xilinx"}, {"Software:", "ISE"}};
+    const QMap<QString, QString> next{{"Vendor:", "Altera"}, {"Software:", "Quartus"}};
+    QVERIFY(FpgaSettings::write(old));
+    const QByteArray path = QFile::encodeName(FpgaSettings::filePath());
+    QVERIFY(::chmod(path.constData(), mode_t(mode)) == 0);
+
+    QString error;
+    QCOMPARE(FpgaSettings::write(next, &error), written);
+    QCOMPARE(modeOf(FpgaSettings::filePath()), mode);
+    QMap<QString, QString> map;
+    QVERIFY(FpgaSettings::read(&map));
+    QCOMPARE(map, written ? next : old);
+    if (!written)
+        QCOMPARE(error, QString("the file grants no write permission (mode 0444)"));
+    QVERIFY(::chmod(path.constData(), 0644) == 0);
 }
 
 void TestFpgaSettings::valueIsTrimmed()

@@ -85,6 +85,16 @@ bool writeAdder(const QString &path, const QStringList &inputs)
     return save(adder, path);
 }
 
+// lib/adder.model with the given ports: name, Inout and Datasize each.
+bool writeAdderPorts(const QString &path, const QList<QStringList> &ports)
+{
+    Vymodule *adder = makeBlock("adder");
+    for (const QStringList &port : ports)
+        makePort(adder, QString(), port.at(1), port.at(2))->setNameAsRead(port.at(0));
+    adder->arrangePorts();
+    return save(adder, path);
+}
+
 // top.model placing lib/adder.model as u1, its a, b and y wired to the top.
 bool writeAdderUser(const QString &path)
 {
@@ -168,6 +178,8 @@ private Q_SLOTS:
     void otherOpenDesigns_data();
     void otherOpenDesigns();
     void refreshSaysWhatItChanged();
+    void refreshNamesEveryChange_data();
+    void refreshNamesEveryChange();
     void dockChangeShownAtOnce_data();
     void dockChangeShownAtOnce();
 
@@ -565,6 +577,77 @@ void TestBuildShown::refreshSaysWhatItChanged()
     const int again = console().size();
     QTest::keyClick(window.get(), Qt::Key_F5);
     QCOMPARE(linesAfter(console(), again), QStringList());
+}
+
+void TestBuildShown::refreshNamesEveryChange_data()
+{
+    QTest::addColumn<QList<QStringList>>("model"); // the model's ports after the change
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("port"); // a port of u1 whose side the saved file shows
+    QTest::addColumn<QString>("side");
+    const QStringList a{"a", "input", "4"};
+    const QStringList b{"b", "input", "4"};
+    const QStringList y{"y", "output", "4"};
+    QTest::newRow("the output y renamed count: on the right, among the outputs")
+        << QList<QStringList>{a, b, {"count", "output", "4"}}
+        << QStringList{"Refresh added the port count to u1, not connected.",
+                       "Refresh removed the port y of u1 with its wire u1_y."}
+        << "count" << "right";
+    QTest::newRow("an input added: on the left")
+        << QList<QStringList>{a, b, {"cin", "input", "1"}, y}
+        << QStringList{"Refresh added the port cin to u1, not connected."} << "cin" << "left";
+    QTest::newRow("a port left out for its Name, beside one removed with its wire")
+        << QList<QStringList>{a, {"b.x", "input", "4"}, y}
+        << QStringList{"Refresh left out a port: the Name \"b.x\" of adder>b.x is refused: it holds \".\", and a "
+                       "design file finds the ends of its wires by paths that \"#\", \"~\", \"@\", \">\" and "
+                       "\".\" cut.",
+                       "Refresh removed the port b of u1 with its wire top_b."}
+        << "" << "";
+    QTest::newRow("Datasize and Inout of kept ports changed")
+        << QList<QStringList>{{"a", "input", "8"}, {"b", "inout", "4"}, {"y", "output", "[7:0]"}}
+        << QStringList{"Refresh changed the port a of u1: Datasize from \"4\" to \"8\".",
+                       "Refresh changed the port b of u1: Inout from \"input\" to \"inout\".",
+                       "Refresh changed the port y of u1: Datasize from \"4\" to \"[7:0]\"."}
+        << "b" << "left";
+}
+
+// Every line of a Refresh is shown, each port it changed is named with the
+// old and new values, and a port it adds sits on the side the model gives.
+void TestBuildShown::refreshNamesEveryChange()
+{
+    QFETCH(QList<QStringList>, model);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, port);
+    QFETCH(QString, side);
+    QVERIFY(writeAdder(path("lib/adder.model"), {"a", "b"}));
+    QVERIFY(writeAdderUser(path("top.model")));
+    QVERIFY(writeAdderPorts(path("lib/adder.model"), model));
+    showWindow(Until::Active);
+    window->toolBox->addLibrary("lib", path("lib"));
+    window->openCommandLineFile(path("top.model"));
+    QVERIFY(top()->findModule("u1"));
+
+    const int said = console().size();
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    QCOMPARE(linesAfter(console(), said), lines);
+    if (port.isEmpty())
+        return;
+
+    menuAction(window.get(), "Save")->trigger();
+    DesignDocument saved;
+    QVERIFY(saved.open(path("top.model")));
+    QDomElement u1;
+    for (QDomElement e = saved.element.firstChildElement("Module"); !e.isNull(); e = e.nextSiblingElement("Module")) {
+        if (e.attribute("Name") == "u1")
+            u1 = e;
+    }
+    QVERIFY(!u1.isNull());
+    QStringList sides;
+    for (QDomElement e = u1.firstChildElement("Port"); !e.isNull(); e = e.nextSiblingElement("Port")) {
+        if (e.attribute("Name") == port)
+            sides << e.attribute("Side");
+    }
+    QCOMPARE(sides, QStringList{side});
 }
 
 void TestBuildShown::dockChangeShownAtOnce_data()

@@ -113,6 +113,9 @@ void TestCreateTestWidths::refused_data()
     QTest::newRow("100,000 brackets") << "W=" + brackets << "W-1:0" << "W";
     QTest::newRow("a width of 100,000 brackets")
         << "W=8" << repeated("(", 100000) + "W-1" + repeated(")", 100000) + ":0" << "W";
+    // iverilog gives the port 33 bits: N is worked out wide enough to lose
+    // no bit, and $clog2 of a negative number is its width.
+    QTest::newRow("$clog2 of a parameter of operators below zero") << "N=0-1" << "$clog2(N)-1:0" << "N";
 }
 
 // No bench that names a parameter it does not declare: the Error names the
@@ -150,6 +153,8 @@ void TestCreateTestWidths::benchCompiles_data()
         << "W=" + repeated("1**2147483647", 10, "+") << "W-1:0" << "9:0";
     QTest::newRow("powers grouped left to right") << "W=2**3**2" << "W-1:0" << "63:0";
     QTest::newRow("$clog2 of minus one") << "N=-1" << "$clog2(N)-1:0" << "31:0";
+    QTest::newRow("a parameter of operators below zero") << "N=0-1;W=N*(0-8)" << "W+N:0" << "7:0";
+    QTest::newRow("$clog2 of operators below zero in a parameter") << "N=$clog2(0-1)" << "N-1:0" << "31:0";
     QTest::newRow("parameters separated by commas") << "WIDTH=8, DEPTH=4" << "WIDTH*DEPTH-1:0" << "31:0";
     QTest::newRow("sized and based literals")
         << "A=8'd8; B='hFF; C=4'b1010; D=1_000" << "A+B+C+D-1:0" << "1272:0";

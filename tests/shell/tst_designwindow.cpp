@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolBox>
+#include <cmath>
 #include <memory>
 
 #include "codeeditor.h"
@@ -269,6 +270,7 @@ private Q_SLOTS:
     void dockFollowsDesign();
     void closes_data();
     void closes();
+    void saveLeavesReadOnlyFile();
     void changes_data();
     void changes();
     void linkedFolder_data();
@@ -277,6 +279,8 @@ private Q_SLOTS:
     void fitsShownView();
     void fitShowsEveryPort_data();
     void fitShowsEveryPort();
+    void fitOfBadPlaces_data();
+    void fitOfBadPlaces();
     void hoverLeavesDesignAsItWas_data();
     void hoverLeavesDesignAsItWas();
 
@@ -512,6 +516,11 @@ void TestDesignWindow::closes_data()
         row("changed, unwritable, Save As") << "changed gone" << saveAs << true << false << "elsewhere";
         row("changed, unwritable, Discard") << "changed gone" << "Discard" << true << false << "";
         row("changed, unwritable, Cancel") << "changed gone" << "Cancel" << true << true << "";
+        // Read-only by its mode, though root may write it.
+        row("changed, mode 0444, Save As") << "changed 0444" << saveAs << true << false << "elsewhere";
+        row("changed, mode 0444, Discard") << "changed 0444" << "Discard" << true << false << "";
+        row("changed, mode 0444, Cancel") << "changed 0444" << "Cancel" << true << true << "";
+        row("changed, mode 0640: written, the mode kept") << "changed 0640" << "" << false << false << "file";
         row("changed, never saved, Save As") << "never saved" << saveAs << true << false << "elsewhere";
         row("changed, never saved, Discard") << "never saved" << "Discard" << true << false << "";
         row("changed, never saved, Cancel") << "never saved" << "Cancel" << true << true << "";
@@ -538,7 +547,11 @@ void TestDesignWindow::closes()
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     }
+    // "changed 0444": the file has that mode.
+    if (const int mode = kind.section(' ', 1).toInt(nullptr, 8))
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
     const Stamp before = stampOf(file);
+    const int modeBefore = modeOf(file);
     showWindow();
     if (hasFile)
         window->openCommandLineFile(file);
@@ -577,6 +590,11 @@ void TestDesignWindow::closes()
     }
     if (kind == "changed gone")
         QVERIFY(console().contains("Can not save " + file));
+    if (kind == "changed 0444")
+        QVERIFY2(console().contains("Error: Can not save " + file
+                                    + ": Failed to open file for writing: the file grants no write permission (mode "
+                                      "0444)."),
+                 qPrintable(console()));
 
     // Closed or kept as asked, the design whole when kept.
     const bool open = tab()->designs.contains(design);
@@ -601,6 +619,9 @@ void TestDesignWindow::closes()
     else if (hasFile)
         QVERIFY2(stampOf(file) == before, "an unchanged design was written");
     QCOMPARE(QFileInfo::exists(elsewhere), written == "elsewhere");
+    // Written over or not, the file keeps its mode.
+    if (hasFile && !kind.endsWith("gone"))
+        QCOMPARE(modeOf(file), modeBefore);
     if (written == "elsewhere") {
         DesignDocument reread;
         QVERIFY(reread.open(elsewhere));
@@ -622,6 +643,37 @@ void TestDesignWindow::closes()
         QCOMPARE(discard.questions.size(), 1);
         QCOMPARE(way == "tab" ? tab()->designs.contains(design) : window->isVisible(), false);
     }
+}
+
+// Save writes no design file whose mode grants no writing, as root either:
+// it says so as for any file it cannot write, and the design stays changed.
+void TestDesignWindow::saveLeavesReadOnlyFile()
+{
+    const QString file = path("p/x.model");
+    QVERIFY(writeDesign(file, "x"));
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0444) == 0);
+    const Stamp before = stampOf(file);
+    showWindow();
+    window->openCommandLineFile(file);
+    Design *design = current();
+    selectTop(design);
+    typeParameters("edited, then saved");
+
+    const int said = console().size();
+    menuAction(window.get(), "Save")->trigger();
+    QVERIFY2(console().mid(said).contains("Error: Can not save " + file
+                                          + ": Failed to open file for writing: the file grants no write permission "
+                                            "(mode 0444)."),
+             qPrintable(console().mid(said)));
+    QVERIFY2(stampOf(file) == before, "a read-only design file was written");
+    QCOMPARE(modeOf(file), 0444);
+    QVERIFY(design->isChanged());
+    QCOMPARE(QDir(path("p")).entryList(QDir::Files | QDir::Hidden), QStringList{"x.model"});
+
+    Answers discard({"Discard"});
+    window->close();
+    QCOMPARE(discard.questions.size(), 1);
+    QVERIFY2(stampOf(file) == before, "a read-only design file was written");
 }
 
 void TestDesignWindow::changes_data()
@@ -885,6 +937,71 @@ void TestDesignWindow::fitShowsEveryPort()
     const QRect block = view->mapFromScene(topOf(design)->sceneBoundingRect()).boundingRect();
     QVERIFY2(block.width() > view->viewport()->width() * 0.8 || block.height() > view->viewport()->height() * 0.6,
              qPrintable(QString("design %1x%2").arg(block.width()).arg(block.height())));
+}
+
+void TestDesignWindow::fitOfBadPlaces_data()
+{
+    QTest::addColumn<QString>("design"); // attributes of the design's Module
+    QTest::addColumn<QString>("block");  // attributes of its block u1
+    QTest::addColumn<QString>("port");   // X and Y of the block's port
+    QTest::newRow("the design at nan, inf") << "X=\"nan\" Y=\"inf\"" << "X=\"100\" Y=\"80\"" << "X=\"-0.2\" Y=\"0.3\"";
+    QTest::newRow("a block at 1e300") << "X=\"0\" Y=\"0\"" << "X=\"1e300\" Y=\"80\"" << "X=\"-0.2\" Y=\"0.3\"";
+    QTest::newRow("a block at -inf, -1e300") << "X=\"0\" Y=\"0\"" << "X=\"-inf\" Y=\"-1e300\""
+                                             << "X=\"-0.2\" Y=\"0.3\"";
+    QTest::newRow("a block past the canvas, a port at nan")
+        << "X=\"0\" Y=\"0\"" << "X=\"20000000\" Y=\"80\"" << "X=\"nan\" Y=\"nan\"";
+}
+
+// A design file from elsewhere whose places are no numbers a canvas can
+// show opens fitted as any other: a view of finite scale that shows the
+// whole design filling it, and nothing the painter refuses.
+void TestDesignWindow::fitOfBadPlaces()
+{
+    QFETCH(QString, design);
+    QFETCH(QString, block);
+    QFETCH(QString, port);
+    const QString text = "<!DOCTYPE Vyrex>\n<Module Name=\"odd\" Width=\"600\" Height=\"300\" " + design + ">"
+                         "<Module Name=\"u1\" Width=\"100\" Height=\"100\" " + block + ">"
+                         "<Port Name=\"a\" Side=\"left\" " + port + "/></Module>"
+                         "<Port Name=\"i\" Side=\"left\" X=\"-0.0333\" Y=\"0.4\"/>"
+                         "<Wire Name=\"w\" From=\"odd&gt;i\" To=\"odd#u1&gt;a\"/></Module>\n";
+    const QString file = path("odd.model");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+
+    showWindow();
+    // What the view and the painter say from the open on.
+    static QStringList warned;
+    warned.clear();
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (type != QtDebugMsg)
+            warned << message;
+        previous(type, context, message);
+    });
+    window->openCommandLineFile(file);
+    Design *opened = current();
+    QCOMPARE(opened->filePath, file);
+    Graph *view = opened->graph;
+    view->viewport()->grab();
+    QTest::qWait(50);
+    qInstallMessageHandler(previous);
+    QCOMPARE(warned, QStringList());
+
+    const QTransform t = view->transform();
+    for (const qreal v : {t.m11(), t.m22(), t.dx(), t.dy()})
+        QVERIFY2(std::isfinite(v), qPrintable(QString("transform %1 %2 %3 %4").arg(t.m11()).arg(t.m22()).arg(t.dx()).arg(t.dy())));
+    QCOMPARE(topOf(opened)->wires.size(), 1);
+    const QRect shown = view->mapFromScene(topOf(opened)->sceneBoundingRect()).boundingRect();
+    QVERIFY2(view->viewport()->rect().contains(shown), qPrintable(QString("design %1,%2 %3x%4")
+                                                                       .arg(shown.x()).arg(shown.y())
+                                                                       .arg(shown.width()).arg(shown.height())));
+    QVERIFY2(shown.width() > view->viewport()->width() * 0.8 || shown.height() > view->viewport()->height() * 0.6,
+             qPrintable(QString("design %1x%2").arg(shown.width()).arg(shown.height())));
+    QString why;
+    QVERIFY2(nothingOutside(view, &why), qPrintable(why));
 }
 
 void TestDesignWindow::hoverLeavesDesignAsItWas_data()

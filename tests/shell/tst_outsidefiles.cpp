@@ -274,7 +274,10 @@ void TestOutsideFiles::specialFiles()
     QCOMPARE(portsOf(u1), (QStringList{"a", "y"}));
 
     const QString compiled = press(Qt::Key_F4);
-    QVERIFY2(compiled.contains("Error: " + (outside ? leaves + ", it is not generated." : refused)),
+    QVERIFY2(compiled.contains(outside ? "Error: " + leaves + ", it is not generated."
+                                       : "Error: block u1 in top names the model file " + path
+                                                 + ", which can not be read: " + refused.chopped(1)
+                                                 + "; nothing is generated for it."),
              qPrintable(compiled));
     QVERIFY2(compiled.contains("nothing was compiled"), qPrintable(compiled));
     QVERIFY(!QFileInfo::exists(project + "/verilog/special.v"));

@@ -121,6 +121,59 @@ QStringList iverilogValues(const QStringList &texts, QString *log)
     return code == 0 ? lines.mid(0, texts.size()) : QStringList();
 }
 
+// One scope: its parameters (NAME=value, as a block's Parameters names
+// them) and a text in it.
+struct Scoped {
+    QStringList parameters;
+    QString text;
+};
+
+QMap<QString, QString> namesOf(const QStringList &parameters)
+{
+    QMap<QString, QString> names;
+    for (const QString &entry : parameters)
+        names.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    return names;
+}
+
+// Value texts of iverilog for the texts, each in a module of its own that
+// declares its parameters as the generator writes them, by $display.
+QStringList iverilogScopedValues(const QList<Scoped> &scopes, QString *log)
+{
+    QTemporaryDir dir;
+    QString source;
+    for (int i = 0; i < scopes.size(); ++i) {
+        source += "module s" + QString::number(i) + ";\n";
+        for (const QString &entry : scopes.at(i).parameters)
+            source += "  parameter " + entry + ";\n";
+        source += "  localparam V = " + scopes.at(i).text + ";\n";
+        source += "  initial $display(\"" + QString::number(i) + " %0d\", V);\nendmodule\n";
+    }
+    QFile file(dir.filePath("scopes.v"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0)
+        return {};
+    file.close();
+    int code = -1;
+    *log = runProgram(QStandardPaths::findExecutable("iverilog"), {"-Wall", "-o", "scopes.vvp", "scopes.v"},
+                      dir.path(), &code);
+    if (code != 0)
+        return {};
+    const QString out = runProgram(QStandardPaths::findExecutable("vvp"), {"-n", "scopes.vvp"}, dir.path(), &code);
+    if (code != 0)
+        return {};
+    // The modules run in no fixed order: each line names its own.
+    QStringList values;
+    for (int i = 0; i < scopes.size(); ++i)
+        values << QString();
+    for (const QString &line : out.split('\n', Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int i = line.section(' ', 0, 0).toInt(&number);
+        if (number && i >= 0 && i < scopes.size())
+            values[i] = line.section(' ', 1);
+    }
+    return values.contains(QString()) ? QStringList() : values;
+}
+
 QString valueOf(const QString &text, const QMap<QString, QString> &names = {})
 {
     ConstantExpression scope(names);
@@ -146,6 +199,9 @@ public:
         : random(seed)
     {
     }
+
+    // Parameter names the leaves may be.
+    QStringList names;
 
     QString expression(int depth)
     {
@@ -173,6 +229,10 @@ public:
 private:
     QString leaf()
     {
+        if (!names.isEmpty() && random.bounded(3) == 0) {
+            const QString name = names.at(int(random.bounded(names.size())));
+            return random.bounded(4) == 0 ? "-" + name : name;
+        }
         const int n = random.bounded(20);
         switch (random.bounded(9)) {
         case 0:
@@ -220,6 +280,9 @@ private Q_SLOTS:
     void sameAsIverilog_data();
     void sameAsIverilog();
     void randomTextsSameAsIverilog();
+    void parametersSameAsIverilog_data();
+    void parametersSameAsIverilog();
+    void randomParametersSameAsIverilog();
     void parameters_data();
     void parameters();
     void tooDeepIsNotKept();
@@ -290,6 +353,88 @@ void TestConstantExpression::randomTextsSameAsIverilog()
                  qPrintable(texts.at(i) + ": iverilog " + values.at(i) + ", evaluator " + mine.at(i)));
 }
 
+void TestConstantExpression::parametersSameAsIverilog_data()
+{
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");    // the evaluator's; empty: none
+    QTest::addColumn<QString>("iverilog"); // what iverilog gives
+    // iverilog widens a parameter worked out with operators so that no bit
+    // is lost, and $clog2 of a negative number gives its width.
+    QTest::newRow("$clog2 of a difference below zero") << "N=0-1" << "$clog2(N)" << "" << "33";
+    QTest::newRow("$clog2 of a parameter naming one") << "M=0-1;N=M" << "$clog2(N)" << "" << "33";
+    QTest::newRow("$clog2 of a sum with one") << "N=0-1" << "$clog2(N - 0)" << "" << "33";
+    QTest::newRow("$clog2 of a product below zero") << "N=2*(0-1)" << "$clog2(N)" << "" << "65";
+    QTest::newRow("$clog2 of a shift below zero") << "N=-1 << 0" << "$clog2(N)" << "" << "32";
+    QTest::newRow("$clog2 of a negated difference") << "N=-(0-1);M=-N" << "$clog2(M)" << "" << "33";
+    QTest::newRow("unsigned where it is wider") << "N=0-1" << "N + 'd0" << "" << "8589934591";
+    QTest::newRow("$clog2 of a negative number") << "N=-1" << "$clog2(N)" << "32" << "32";
+    QTest::newRow("$clog2 of a negated number in brackets") << "N=-(1)" << "$clog2(N)" << "32" << "32";
+    QTest::newRow("$clog2 of a parameter naming a negative number") << "M=-1;N=M" << "$clog2(N)" << "32" << "32";
+    QTest::newRow("$clog2 of a short negative number") << "N=-8'sd3" << "$clog2(N)" << "32" << "32";
+    QTest::newRow("$clog2 of a difference inside a parameter") << "N=$clog2(0-1)" << "N" << "32" << "32";
+    QTest::newRow("$clog2 of a wide parameter above zero") << "N=0-1" << "$clog2(-N)" << "0" << "0";
+    QTest::newRow("a wide parameter's value") << "N=0-1" << "N + 8" << "7" << "7";
+    QTest::newRow("a signed quotient of a wide parameter") << "N=2*(0-1)" << "N / 2" << "-1" << "-1";
+    QTest::newRow("a chain of expressions") << "A=1+2;B=A*3;C=B-A" << "C * 2 + 1" << "13" << "13";
+    QTest::newRow("a sized parameter of operators") << "A=4'd3 + 4'd2" << "A * 3" << "15" << "15";
+}
+
+// Parameters whose values are expressions, declared as the generator
+// declares them: the evaluator gives iverilog's value or none.
+void TestConstantExpression::parametersSameAsIverilog()
+{
+    QFETCH(QString, names);
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(QString, iverilog);
+    const QStringList parameters = names.split(';');
+    QCOMPARE(valueOf(text, namesOf(parameters)), value);
+    QString log;
+    QCOMPARE(iverilogScopedValues({{parameters, text}}, &log), QStringList{iverilog});
+}
+
+// Hundreds of random scopes of three parameters, each an expression with a
+// value that may name the ones before it, and a text naming them: those
+// with a value have iverilog's value. (A parameter of no value may be one
+// iverilog widens past its limits, or fails on.)
+void TestConstantExpression::randomParametersSameAsIverilog()
+{
+    Texts random(41);
+    QList<Scoped> scopes;
+    QStringList mine;
+    int tried = 0;
+    while (scopes.size() < 400) {
+        Scoped scope;
+        random.names.clear();
+        QMap<QString, QString> names;
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QString("P%1").arg(i);
+            do {
+                names.insert(name, random.expression(2));
+            } while (valueOf(name, names).isEmpty());
+            scope.parameters << name + "=" + names.value(name);
+            random.names << name;
+        }
+        scope.text = random.expression(3);
+        ++tried;
+        const QString v = valueOf(scope.text, names);
+        if (v.isEmpty())
+            continue;
+        scopes << scope;
+        mine << v;
+    }
+    // Most texts have a value: the test is about numbers, not refusals.
+    QVERIFY2(tried < 3 * scopes.size(), qPrintable(QString::number(tried)));
+    QString log;
+    const QStringList values = iverilogScopedValues(scopes, &log);
+    QVERIFY2(values.size() == scopes.size(), qPrintable(log));
+    for (int i = 0; i < scopes.size(); ++i)
+        QVERIFY2(values.at(i) == mine.at(i),
+                 qPrintable(scopes.at(i).parameters.join("; ") + "; " + scopes.at(i).text + ": iverilog "
+                            + values.at(i) + ", evaluator " + mine.at(i)));
+}
+
 void TestConstantExpression::parameters_data()
 {
     QTest::addColumn<QString>("names");
@@ -321,10 +466,7 @@ void TestConstantExpression::parameters()
     QFETCH(QString, text);
     QFETCH(QString, value);
     QFETCH(QString, missing);
-    QMap<QString, QString> scope;
-    for (const QString &entry : names.split(';'))
-        scope.insert(entry.section('=', 0, 0), entry.section('=', 1));
-    ConstantExpression expression(scope);
+    ConstantExpression expression(namesOf(names.split(';')));
     qint64 v = 0;
     QCOMPARE(expression.value(text, &v) ? QString::number(v) : QString(), value);
     QCOMPARE(expression.missing(), missing);

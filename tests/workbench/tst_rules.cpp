@@ -627,11 +627,25 @@ void TestRules::codeDrivenOutputs_data()
             << none << "y";
     QTest::newRow("comparisons and conditions assign nothing")
             << "wire" << "assign y = 1;\nalways @* if (x <= 1) z = c ? x : 0;\nassign z2 = x <= 2;" << "" << none << "y";
-    QTest::newRow("a concatenation is not read") << "wire" << "assign y = 0;\nassign {x, z} = 0;" << "" << none << "y";
+    QTest::newRow("a concatenation assigns each name") << "wire" << "assign y = 0;\nassign {x, z} = 0;" << "" << both
+                                                       << "";
+    QTest::newRow("a concatenation with selects") << "wire" << "assign {x[1], z, y[0]} = 0;" << "" << both << "";
+    QTest::newRow("nested concatenations") << "wire" << "assign {{z, {x}}, y[1:0]} = 0;" << "" << both << "";
+    QTest::newRow("concatenations in always blocks")
+            << "wire" << "always @* {x, z} = 0;\nalways @(posedge c) begin {z, y[0]} <= 1; end" << "" << both << "";
+    QTest::newRow("a concatenation after a comma of one continuous assignment")
+            << "wire" << "assign z = 0, {x, y} = 1;" << "" << both << "";
+    QTest::newRow("concatenations that assign nothing")
+            << "wire"
+            << "assign y = {x, z};\nalways @* if ({x, z} <= 1) z = 0;\nassign {2{x}} = 0;\nassign {x + 1, z} = 0;"
+            << "" << none << "y";
     QTest::newRow("a macro is not read") << "wire" << "`define SET x = 1\nassign y = 0;" << "" << none << "y";
     QTest::newRow("an assigned wire output on a net a child output drives")
             << "wire" << "assign y = 0;" << "child" << QStringList{error(1, drivers("\"t#u2>y\" and \"t>y\""), oneDriver)}
             << "";
+    QTest::newRow("a concatenated wire output on a net a child output drives")
+            << "wire" << "assign {z, x} = 0;" << "child"
+            << QStringList{error(1, drivers("\"t#u2>y\" and \"t>x\""), oneDriver)} << "";
     QTest::newRow("an assigned wire output on a net an input drives")
             << "wire" << "assign x = 0;" << "input" << QStringList{error(1, drivers("\"t>i\" and \"t>x\""), oneDriver)}
             << "";

@@ -74,8 +74,9 @@ void TestVerilogGenerate::hierarchy()
                           "Generating " + v + "/adder.v...",
                           "Generating " + v + "/adder.v...",
                           "Generating " + v + "/inv.v...",
-                          "Error: file " + project->path() +
-                              "/missing.model is not exist! Please make sure your model name is same as your file name."}));
+                          "Error: block u4 in top names the model file " + project->path()
+                              + "/missing.model, which does not exist; nothing is generated for it.\n\tPlease make "
+                                "sure your model name is same as your file name."}));
     QCOMPARE(QDir(v).entryList(QDir::Files), (QStringList{"adder.v", "inv.v", "top.v"}));
     QFile adder(v + "/adder.v");
     QVERIFY(adder.open(QIODevice::ReadOnly));
@@ -111,7 +112,10 @@ void TestVerilogGenerate::messages_data()
         << "Current/self.model"
         << QStringList{"Generating <V>/self.v...", "Error: model files refer to each other in a cycle: "
                                                  "Current/self.model -> Current/self.model, generation stopped there."};
-    QTest::newRow("file that does not parse") << "Current/broken.model" << QStringList{"Generating <V>/broken.v..."};
+    QTest::newRow("file that does not parse")
+        << "Current/broken.model"
+        << QStringList{"Error: file <P>/broken.model can not be read: Failed to parse file <P>/broken.model at line 1, "
+                       "column 1: error occurred while parsing element; it is not generated."};
     QTest::newRow("drawn block holding a block")
         << "Current/holder.model"
         << QStringList{"Generating <V>/holder.v...",
@@ -128,12 +132,9 @@ void TestVerilogGenerate::messages()
         m.replace("<P>/", project->path() + "/");
     }
     QCOMPARE(generate(reference), messages);
-    if (reference == "Current/broken.model") {
-        QFile f(verilogDir() + "/broken.v");
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), QByteArray("module ();\n\n\n\n\t//----Code starts here: integrated by Vyrex-----\n"
-                                         "\t\nendmodule    //\n\n"));
-    }
+    // No empty module for a file that does not parse.
+    if (reference == "Current/broken.model")
+        QVERIFY(!QFileInfo::exists(verilogDir() + "/broken.v"));
 }
 
 void TestVerilogGenerate::outsideVerilogFolder_data()

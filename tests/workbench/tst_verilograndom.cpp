@@ -14,8 +14,8 @@
 // and Code, placed with and without their own values, drawn blocks of the
 // default name, buses of 1 to 64 bits, fan-out, top-to-child and
 // child-to-child nets drawn in random order with the canvas's own connect
-// operation, outputs the Code drives (reg, or wire ones it assigns) and
-// outputs that follow them. Some get a second driver on a net: a wire that
+// operation, outputs the Code drives (reg, or wire ones it assigns, also
+// through a concatenation) and outputs that follow them. Some get a second driver on a net: a wire that
 // joins two driven nets, or a reg output following a Code-driven one. Each
 // file goes through the design-rule check first: the check refuses exactly
 // the files drawn with a second driver, and every design without one must
@@ -317,6 +317,18 @@ private:
         }
     }
 
+    // The Code's concatenation form for an output: a carry of the Code's
+    // own, declared into code, takes the bit above the output's, which
+    // stands with a select or in a concatenation of its own.
+    QString concatenation(const QString &output, int width, bool reg, QStringList *code)
+    {
+        const QString carry = output + "_c";
+        *code << (reg ? "reg " : "wire ") + carry + ";";
+        const QString bits = width > 1 && chance(0.5) ? output + "[" + QString::number(width - 1) + ":0]"
+                                                      : "{" + output + "}";
+        return "{" + carry + ", " + bits + "}";
+    }
+
     struct Signal {
         QString key;
         int width = 1;
@@ -390,12 +402,13 @@ private:
             coded << sources.size();
             sources << Signal{name, width, lo, {}, false};
             const QString value = key + " + " + QString::number(add);
+            const QString target = chance(0.3) ? concatenation(name, width, reg, &code) : name;
             if (reg)
-                code << (chance(0.5) ? "always @(*) " + name + " = " + value + ";"
-                                     : "always @(*) begin\n\t" + name + " <= " + value + ";\nend");
+                code << (chance(0.5) ? "always @(*) " + target + " = " + value + ";"
+                                     : "always @(*) begin\n\t" + target + " <= " + value + ";\nend");
             else
-                code << (chance(0.5) ? "assign " + name + " = " + value + ";"
-                                     : "assign /* from " + key + " */ " + name + " = " + value + ";");
+                code << (chance(0.5) ? "assign " + target + " = " + value + ";"
+                                     : "assign /* from " + key + " */ " + target + " = " + value + ";");
         }
 
         const int children = between(1, 3);
