@@ -1,5 +1,7 @@
 #include "compilerecord.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,17 @@ bool CompileRecord::removeRecorded(QString *failed) const
     return true;
 }
 
+QStringList CompileRecord::changedFiles() const
+{
+    QStringList changed;
+    for (const Entry &entry : read()) {
+        const QString file = folder + QLatin1Char('/') + entry.first;
+        if (isPlainFileInside(file, folder) && digestOf(file) != entry.second)
+            changed << file;
+    }
+    return changed;
+}
+
 void CompileRecord::add(const QString &path)
 {
     const QString relative = relativePath(QFileInfo(path).absoluteFilePath());
@@ -118,8 +131,15 @@ bool CompileRecord::write() const
 {
     if (!usable())
         return false;
+    QList<Entry> entries = written;
+    for (const Entry &entry : read()) {
+        const bool again = std::any_of(written.cbegin(), written.cend(),
+                                       [&entry](const Entry &w) { return w.first == entry.first; });
+        if (!again && isPlainFileInside(folder + QLatin1Char('/') + entry.first, folder))
+            entries.append(entry);
+    }
     QByteArray text;
-    for (const Entry &entry : written)
+    for (const Entry &entry : qAsConst(entries))
         text += entry.second + ' ' + entry.first.toUtf8() + '\n';
     ReplacingFile file(path());
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();

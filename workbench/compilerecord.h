@@ -4,12 +4,16 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // The files the generator wrote into the folder of the generated Verilog,
 // kept in a list beside them. The next Compile removes those files, and of
 // them only the ones that still hold what was written: whatever else the
 // folder holds is the user's and stays, even a copy of a generated file. A
-// folder without the list (written by an earlier version) keeps its files.
+// file the list names that is no longer as written (edited by hand) is the
+// user's too: Compile writes nothing over it, and the list goes on naming
+// it. A folder without the list (written by an earlier version) keeps its
+// files.
 class CompileRecord
 {
 public:
@@ -26,10 +30,14 @@ public:
     // Removes the files the list names that are still as Compile left them;
     // false, with that file's path in failed, when one could not be removed.
     bool removeRecorded(QString *failed) const;
+    // The files the list names that are no longer as Compile wrote them.
+    QStringList changedFiles() const;
 
     // A file Compile has just written into the folder (or below it).
     void add(const QString &path);
-    // Writes the list of the files added; false when it could not be written.
+    // Writes the list of the files added, and of the files the list named
+    // before that are still there and were not written again; false when it
+    // could not be written.
     bool write() const;
 
 private:

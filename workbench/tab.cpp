@@ -1,7 +1,10 @@
 #include "tab.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -510,7 +513,7 @@ QStringList childReferences(const Vymodule *top)
 }
 } // namespace
 
-QList<Design *> Tab::designsReadBy(Design *design) const
+QList<Design *> Tab::designsReadBy(Design *design, QStringList *files) const
 {
     QHash<QString, Design *> open;
     for (Design *other : designs) {
@@ -534,6 +537,8 @@ QList<Design *> Tab::designsReadBy(Design *design) const
         if (seen.contains(place))
             continue;
         seen.insert(place);
+        if (files)
+            files->append(path);
         if (Design *other = open.value(place)) {
             found << other;
             pending << childReferences(topOf(other));
@@ -552,10 +557,10 @@ Vymodule *Tab::buildTarget()
         return nullptr;
     }
     // The build reads the designs from their files: each one it reads that
-    // is not on disk as drawn is written first, and only such a one. A design
-    // without its File value gets it from a save.
-    if (design->filePath.isEmpty() || needsWrite(design)
-        || topOf(design)->propertyValue(QStringLiteral("File")).isEmpty()) {
+    // is not on disk as drawn is written first, and only such a one. The
+    // build takes the design's own reference from its path, not from its
+    // File value, which a design from elsewhere may lack.
+    if (design->filePath.isEmpty() || needsWrite(design)) {
         if (!save())
             return nullptr;
         message(tr("Saved ") + design->filePath + tr("."));
@@ -602,13 +607,13 @@ bool Tab::commandWordsValid(Vymodule *top)
     return true;
 }
 
-bool Tab::prepareVerilogDir(const QString &path)
+bool Tab::verilogDirUsable(const QString &path)
 {
     message(tr("Generating code:"));
     QDir dir(path);
     message(dir.absolutePath());
     // The folder must be the project's own: through a link the cleaning
-    // below would delete files elsewhere.
+    // would delete files elsewhere.
     const QFileInfo folder(dir.absolutePath());
     if (folder.isSymLink()) {
         message(tr("the folder ") + dir.absolutePath()
@@ -620,16 +625,6 @@ bool Tab::prepareVerilogDir(const QString &path)
         message(tr("the verilog folder ") + dir.absolutePath() + tr(" is not a folder; nothing was compiled."), -2);
         return false;
     }
-    if (!folder.exists()) {
-        if (QDir().mkdir(dir.absolutePath()))
-            return true;
-        message(tr("can not create the folder ") + dir.absolutePath() + tr(", nothing was compiled."), -2);
-        return false;
-    }
-    // Only what Compile wrote goes: the source lists, which every Compile
-    // writes anew, and the generator's files as its record names them, which
-    // would be compiled with the new ones. Any other file stays, whatever it
-    // holds, and a link is never followed.
     const CompileRecord record(dir.absolutePath());
     if (!record.usable()) {
         message(tr("the file ") + record.path()
@@ -637,6 +632,47 @@ bool Tab::prepareVerilogDir(const QString &path)
                 -2, tr("Please move it out of the verilog folder."));
         return false;
     }
+    return true;
+}
+
+bool Tab::sourceListsFree(const QStringList &files)
+{
+    for (const QString &list : listNames()) {
+        const QString taken = projectDir.absolutePath() + QStringLiteral("/verilog/") + list + QStringLiteral(".v");
+        if (files.contains(taken)) {
+            message(tr("a model is generated as ") + taken
+                        + tr(", which the source list would overwrite; nothing was compiled."),
+                    -2, tr("Please rename that model."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Tab::targetsFree(Verilog &verilog, const QStringList &targets)
+{
+    if (!sourceListsFree(targets))
+        return false;
+    // Each file in the way is named, so that one Compile shows them all.
+    bool free = true;
+    for (const QString &target : targets)
+        free = !verilog.targetTaken(target) && free;
+    return free;
+}
+
+bool Tab::prepareVerilogDir(const QString &path)
+{
+    const QDir dir(path);
+    if (!QFileInfo::exists(dir.absolutePath())) {
+        if (QDir().mkdir(dir.absolutePath()))
+            return true;
+        message(tr("can not create the folder ") + dir.absolutePath() + tr(", nothing was compiled."), -2);
+        return false;
+    }
+    // Only what Compile wrote goes: the source lists, which every Compile
+    // writes anew, and the generator's files as its record names them. Any
+    // other file stays, whatever it holds, and a link is never followed.
+    const CompileRecord record(dir.absolutePath());
     QString failed;
     for (const QString &list : listFileNames()) {
         const QFileInfo entry(dir.absoluteFilePath(list));
@@ -673,25 +709,20 @@ bool Tab::includeEntries(Vymodule *top, QStringList *entries)
     return true;
 }
 
-bool Tab::writeSourceLists(const QStringList &entries, const QString &folder)
+bool Tab::writeSourceLists(const QStringList &entries, const QString &folder, QStringList sources)
 {
     const QString verilogDir = folder + QStringLiteral("/verilog");
-    const QStringList sources =
-        QDir(verilogDir).entryList({QStringLiteral("*.v")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QString &list : listNames()) {
-        if (sources.contains(list + QStringLiteral(".v"))) {
-            message(tr("a model generated ") + verilogDir + QLatin1Char('/') + list
-                        + tr(".v, which the source list would overwrite; nothing was compiled."),
-                    -2, tr("Please rename that model."));
-            return false;
-        }
-    }
-
+    if (!sourceListsFree(sources))
+        return false;
+    // Only the files this Compile wrote, in name order: any other file of
+    // the folder (a copy of a generated one, one an earlier version left)
+    // would be compiled beside them.
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
     QStringList paths;
     for (const QString &entry : entries)
         paths << folder + QLatin1Char('/') + entry;
-    for (const QString &source : sources)
-        paths << folder + QStringLiteral("/verilog/") + source;
+    paths << sources;
 
     QString fileList;
     QString fpgaFiles;
@@ -773,28 +804,38 @@ void Tab::compile()
 
     // Everything that can refuse the command is asked before the last build
     // is deleted.
-    if (top->propertyValue(QStringLiteral("File")).isEmpty() || design->filePath.isEmpty()) {
+    if (design->filePath.isEmpty()) {
         message(tr("please save your current project first. "), -2);
         return;
     }
     QStringList entries;
     if (!commandWordsValid(top) || !includeEntries(top, &entries))
         return;
-    if (!prepareVerilogDir(folder + QStringLiteral("/verilog")))
+    const QString verilogDir = folder + QStringLiteral("/verilog");
+    if (!verilogDirUsable(verilogDir))
         return;
-    // A failed compile must not leave the last simulation to be run.
     const QString simulation = projectFile(top, ".vvp");
-    if (QFileInfo::exists(simulation) && !QFile::remove(simulation)) {
-        message(tr("can not delete ") + simulation + tr(", nothing was compiled."), -2);
-        return;
-    }
     bool generated = false;
     {
         const DesignPage page(design->filePath);
+        // A file Compile wrote and the user edited since is theirs now.
+        verilog.keepFiles(CompileRecord(verilogDir).changedFiles());
+        if (!targetsFree(verilog, verilog.targetFiles(page.reference))) {
+            message(tr("the Verilog files of ") + top->name() + tr(" were not all generated, nothing was compiled."),
+                    -2);
+            return;
+        }
+        if (!prepareVerilogDir(verilogDir))
+            return;
+        // A failed compile must not leave the last simulation to be run.
+        if (QFileInfo::exists(simulation) && !QFile::remove(simulation)) {
+            message(tr("can not delete ") + simulation + tr(", nothing was compiled."), -2);
+            return;
+        }
         generated = verilog.generateFile(page.reference);
     }
     // Also after a failure: what was written goes at the next Compile.
-    CompileRecord record(folder + QStringLiteral("/verilog"));
+    CompileRecord record(verilogDir);
     for (const QString &file : verilog.writtenFiles())
         record.add(file);
     if (!record.write()) {
@@ -805,10 +846,10 @@ void Tab::compile()
         message(tr("the Verilog files of ") + top->name() + tr(" were not all generated, nothing was compiled."), -2);
         return;
     }
-    if (!writeSourceLists(entries, folder))
+    if (!writeSourceLists(entries, folder, verilog.writtenFiles()))
         return;
     sendCommandLine(QStringLiteral("<bin/iverilog -o ") + quoted(simulation) + QStringLiteral(" -f")
-                    + quoted(folder + QStringLiteral("/verilog/filelist.v")));
+                    + quoted(verilogDir + QStringLiteral("/filelist.v")));
 }
 
 void Tab::run()
@@ -839,9 +880,35 @@ void Tab::showWave()
     if (QFileInfo(path).isFile()) {
         waveViewer->open(path);
         waveViewer->show();
+        const QString why = earlierRun(currentDesign(), path);
+        if (!why.isEmpty())
+            message(tr("the waveform ") + path + tr(" shows an earlier run: ") + why, -1,
+                    tr("Please compile and run the design again to see it as it is now."));
     } else {
         message(tr("Please run the project first to get the waveform."));
     }
+}
+
+QString Tab::earlierRun(Design *design, const QString &dump) const
+{
+    const QDateTime dumped = QFileInfo(dump).lastModified();
+    const QString simulation = projectFile(topOf(design), ".vvp");
+    const QFileInfo program(simulation);
+    // Compile removes the program before it builds: without it the last
+    // Compile did not get through.
+    if (!program.isFile())
+        return tr("the simulation program ") + simulation + tr(" it came from is missing.");
+    if (dumped < program.lastModified())
+        return tr("it is older than the simulation program ") + simulation + tr(".");
+    QStringList files;
+    if (!design->filePath.isEmpty())
+        files << design->filePath;
+    designsReadBy(design, &files);
+    for (const QString &file : qAsConst(files)) {
+        if (dumped < QFileInfo(file).lastModified())
+            return tr("it is older than the design file ") + file + tr(".");
+    }
+    return QString();
 }
 
 void Tab::showWaveViewer()

@@ -11,6 +11,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QStandardItemModel;
 class Snapshot;
+class Verilog;
 class Vymodule;
 class WaveViewer;
 
@@ -109,23 +110,36 @@ protected:
     virtual CloseChoice askCloseChoice(Design *design, const QString &text, const QString &detail);
 
 private:
-    // Build commands: the files Compile wrote before (the source lists and
-    // the generator's ".v" files its record names) removed from the folder
-    // of the generated Verilog, or the folder created; false, reported, when
-    // it cannot be or is a link or no folder.
+    // Build commands: false, reported, when the folder of the generated
+    // Verilog is a link or no folder, or the place of its record holds what
+    // Compile would not write over or through.
+    bool verilogDirUsable(const QString &path);
+    // The files Compile wrote before (the source lists and the generator's
+    // ".v" files its record names, as it wrote them) removed from that
+    // folder, or the folder created; false, reported, when that fails.
     bool prepareVerilogDir(const QString &path);
+    // False, reported, when a file the generator would write is the user's,
+    // a link, or the place of a source list.
+    bool targetsFree(Verilog &verilog, const QStringList &targets);
+    bool sourceListsFree(const QStringList &files);
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).
     Vymodule *buildTarget();
-    // The other open designs with a file that a build of design reads.
-    QList<Design *> designsReadBy(Design *design) const;
+    // The other open designs with a file that a build of design reads; the
+    // paths of all the design files it reads below its own in *files.
+    QList<Design *> designsReadBy(Design *design, QStringList *files = nullptr) const;
+    // Why the dump of a test bench shows an earlier run than the design as
+    // saved, or empty when it does not.
+    QString earlierRun(Design *design, const QString &dump) const;
     // False, reported, when a Name or the project folder cannot go into a
     // file name and a command line as they are.
     bool commandWordsValid(Vymodule *top);
     // The trimmed Include entries; false, reported, for one that cannot be
     // a line of the source lists.
     bool includeEntries(Vymodule *top, QStringList *entries);
-    bool writeSourceLists(const QStringList &entries, const QString &folder);
+    // The source lists: the Include entries, then the files this Compile
+    // wrote.
+    bool writeSourceLists(const QStringList &entries, const QString &folder, QStringList sources);
     void replaceWaveViewer();
 
     // True while the close question is up: a second close waits for it.

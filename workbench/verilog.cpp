@@ -367,6 +367,20 @@ void writeCode(QTextStream &out, const Vymodule *block)
     out << "\t" << code << "\n";
 }
 
+// The ".v" file of a library reference in the verilog folder: the part
+// after the library name, its suffix replaced (Current/adder.model gives
+// adder.v).
+QString targetOf(const QString &reference)
+{
+    QString stem = reference.mid(libraryOfReference(reference).size());
+    TextSplitter splitter(QStringLiteral("/\\."));
+    splitter.split(reference);
+    const QString ending = QLatin1Char('.') + splitter.part(splitter.count() - 1);
+    if (ending.size() > 1 && stem.endsWith(ending))
+        stem.chop(ending.size());
+    return projectDir.absolutePath() + QStringLiteral("/verilog") + stem + QStringLiteral(".v");
+}
+
 // A file written over keeps its mode, and one whose mode forbids writing
 // is not written, as for every file the tool replaces.
 bool writeText(const QString &path, const QString &text)
@@ -746,7 +760,10 @@ bool Verilog::generateFile(const QString &reference)
     written.clear();
     QSet<QString> visited;
     designNames.clear();
-    collectDesignNames(reference, visited);
+    forEachDesign(reference, visited, [this](const QString &, const Vymodule *top) {
+        if (top)
+            designNames.insert(top->name());
+    });
     const bool ok = generate(reference, chain, chainRefs);
     defined.clear();
     ownNames.clear();
@@ -769,9 +786,9 @@ QString Verilog::moduleName(const Vymodule *child) const
     return ownNames.value(child, moduleNameOf(child));
 }
 
-// The module names of the design files a generation reaches, each file
-// read once; what cannot be read is left to generate() to report.
-void Verilog::collectDesignNames(const QString &reference, QSet<QString> &visited)
+// What cannot be read is left to generate() to report.
+void Verilog::forEachDesign(const QString &reference, QSet<QString> &visited,
+                            const std::function<void(const QString &, const Vymodule *)> &visit)
 {
     ReferenceError why = ReferenceError::None;
     const QString source = resolveLibraryReference(reference, &why);
@@ -787,14 +804,48 @@ void Verilog::collectDesignNames(const QString &reference, QSet<QString> &visite
     document.open(source);
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+    visit(reference, top.get());
     if (!top)
         return;
-    designNames.insert(top->name());
     for (const Vymodule *child : qAsConst(top->modules)) {
         const QString file = prop(child, "File");
         if (!file.isEmpty())
-            collectDesignNames(file, visited);
+            forEachDesign(file, visited, visit);
     }
+}
+
+QStringList Verilog::targetFiles(const QString &reference)
+{
+    QStringList targets;
+    QSet<QString> visited;
+    forEachDesign(reference, visited, [&targets](const QString &reached, const Vymodule *) {
+        const QString target = targetOf(reached);
+        if (!targets.contains(target))
+            targets << target;
+    });
+    return targets;
+}
+
+void Verilog::keepFiles(const QStringList &paths)
+{
+    kept.clear();
+    for (const QString &path : paths)
+        kept.insert(QDir::cleanPath(path));
+}
+
+bool Verilog::targetTaken(const QString &target)
+{
+    // Compile leaves the user's own files and links in the folder; writing
+    // over one would lose it, or reach through the link out of the project.
+    const QFileInfo info(target);
+    if (!info.isSymLink() && !info.exists())
+        return false;
+    if (!info.isSymLink() && isGeneratedFile(target) && !kept.contains(QDir::cleanPath(target)))
+        return false;
+    Q_EMIT send(QStringLiteral("Error: ") + target
+                + QStringLiteral(" is not a file the generator wrote (a file of your own or a link), it is not "
+                                 "written over; please move or rename it, then compile again."));
+    return true;
 }
 
 // All files of one generation are compiled together: a drawn module is
@@ -870,11 +921,6 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
                     QStringLiteral(", it is not generated."));
         return false;
     }
-    const QString relative = reference.mid(library.size());
-    TextSplitter splitter(QStringLiteral("/\\."));
-    splitter.split(reference);
-    const QString suffix = splitter.part(splitter.count() - 1);
-
     const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
     QDir().mkpath(verilogDir);
 
@@ -957,20 +1003,10 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
 
-    QString stem = relative;
-    const QString ending = QLatin1Char('.') + suffix;
-    if (!suffix.isEmpty() && stem.endsWith(ending))
-        stem.chop(ending.size());
-    const QString target = verilogDir + stem + QStringLiteral(".v");
-    // Compile leaves the user's own files and links in the folder; writing
-    // over one would lose it, or reach through the link out of the project.
-    const QFileInfo targetInfo(target);
-    if (targetInfo.isSymLink() || (targetInfo.exists() && !isGeneratedFile(target))) {
-        Q_EMIT send(QStringLiteral("Error: ") + target
-                    + QStringLiteral(" is not a file the generator wrote (a file of your own or a link), it is not "
-                                     "written over; please move or rename it, then compile again."));
+    // A file met twice in one generation is written again.
+    const QString target = targetOf(reference);
+    if (!written.contains(target) && targetTaken(target))
         return false;
-    }
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
     // The file's module is generated without them: the file says more than the Verilog.
     for (const QString &lost : document.warnings())
@@ -984,7 +1020,8 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
                                          "double-click it to make it a design of its own and draw them there."));
     }
     definedElsewhere = elsewhere;
-    written.append(target);
+    if (!written.contains(target))
+        written.append(target);
     bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
     definedElsewhere.clear();
     ownNames.clear();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 class Vymodule;
 class Vyport;
@@ -29,8 +31,20 @@ public:
     // and, recursively, of the files its child blocks refer to. False when
     // it stopped on an error or a file could not be written.
     bool generateFile(const QString &reference);
-    // The ".v" files the last generateFile wrote, or began to write.
+    // The ".v" files the last generateFile wrote, or began to write, each
+    // once.
     QStringList writtenFiles() const { return written; }
+    // The ".v" files generateFile would write for a reference, each once,
+    // read from the design files as they stand: a Compile asks about them
+    // before it touches the folder.
+    QStringList targetFiles(const QString &reference);
+    // Files at the places of generated files that are the user's now (edited
+    // since Compile wrote them): generateFile writes over none of them.
+    void keepFiles(const QStringList &paths);
+    // True, with the Error sent, when what lies at a target's place is not
+    // the generator's to write over: a link, a file it did not write, or one
+    // kept.
+    bool targetTaken(const QString &target);
     // True for a file that generateFile wrote: a regular file, not a link,
     // holding the line in front of the Code and ending in the endmodule line.
     static bool isGeneratedFile(const QString &path);
@@ -88,7 +102,11 @@ private:
     // Compile starts from.
     bool generate(const QString &reference, QStringList &chain, QStringList &chainRefs,
                   const Vymodule *placedBy = nullptr);
-    void collectDesignNames(const QString &reference, QSet<QString> &visited);
+    // The design files a generation reaches from a reference, each read
+    // once and handed to visit with the reference that reached it first (a
+    // file that does not parse as a null block).
+    void forEachDesign(const QString &reference, QSet<QString> &visited,
+                       const std::function<void(const QString &, const Vymodule *)> &visit);
     bool checkDefinitions(Vymodule *top, const QString &file, QSet<QString> *elsewhere);
     QString nestedText(Vymodule *block);
     // The module a child block instantiates.
@@ -105,6 +123,7 @@ private:
     QString timeScale;
     bool stopped = false;
     QStringList written;
+    QSet<QString> kept;
 };
 
 #endif

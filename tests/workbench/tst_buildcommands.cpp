@@ -7,6 +7,7 @@
 
 #include "codeeditor.h"
 #include "design.h"
+#include "designdocument.h"
 #include "designbuilder.h"
 #include "fpgasettings.h"
 #include "globals.h"
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void brokenCodeLeavesNoSimulation();
     void cleaningKeepsOwnFiles();
     void folderOfAnEarlierVersion();
+    void editedFileIsTheUsers();
     void recordedFilesOnly_data();
     void recordedFilesOnly();
     void recordInTheWay_data();
@@ -292,23 +294,26 @@ void TestBuildCommands::refusals_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("run");
-    QTest::addColumn<bool>("early");
-    QTest::newRow("save cancelled") << "cancel" << false << true;
-    QTest::newRow("save failing") << "unwritable design file" << false << true;
-    QTest::newRow("name with a blank") << "name:my design" << false << true;
-    QTest::newRow("name leaving the folder") << "name:../x" << false << true;
-    QTest::newRow("keyword as name") << "name:module" << false << true;
-    QTest::newRow("name of the source list") << "name:filelist" << false << true;
-    QTest::newRow("name of the include list") << "name:fpgafiles" << false << true;
-    QTest::newRow("quote in the project folder") << "quote" << false << true;
-    QTest::newRow("failing check") << "check" << false << true;
-    QTest::newRow("include with a line break") << "include" << false << true;
-    QTest::newRow("missing model") << "missing" << false << false;
-    QTest::newRow("folder in place of a file") << "folder" << false << false;
-    QTest::newRow("run: save cancelled") << "cancel" << true << true;
-    QTest::newRow("run: name adding an argument") << "name:t.vvp -m/x/evil" << true << true;
-    QTest::newRow("run: quote in the project folder") << "quote" << true << true;
-    QTest::newRow("run: failing check") << "check" << true << true;
+    // "before": before generation begins; "target": at a file the generator
+    // would write; "generation": while it writes.
+    QTest::addColumn<QString>("where");
+    QTest::newRow("save cancelled") << "cancel" << false << "before";
+    QTest::newRow("save failing") << "unwritable design file" << false << "before";
+    QTest::newRow("name with a blank") << "name:my design" << false << "before";
+    QTest::newRow("name leaving the folder") << "name:../x" << false << "before";
+    QTest::newRow("keyword as name") << "name:module" << false << "before";
+    QTest::newRow("name of the source list") << "name:filelist" << false << "before";
+    QTest::newRow("name of the include list") << "name:fpgafiles" << false << "before";
+    QTest::newRow("quote in the project folder") << "quote" << false << "before";
+    QTest::newRow("failing check") << "check" << false << "before";
+    QTest::newRow("include with a line break") << "include" << false << "before";
+    QTest::newRow("missing model") << "missing" << false << "generation";
+    QTest::newRow("folder in place of a file") << "folder" << false << "target";
+    QTest::newRow("model named as the source list") << "model:filelist" << false << "target";
+    QTest::newRow("run: save cancelled") << "cancel" << true << "before";
+    QTest::newRow("run: name adding an argument") << "name:t.vvp -m/x/evil" << true << "before";
+    QTest::newRow("run: quote in the project folder") << "quote" << true << "before";
+    QTest::newRow("run: failing check") << "check" << true << "before";
 }
 
 // Every refusal reports an error and sends no command line; one found
@@ -317,7 +322,7 @@ void TestBuildCommands::refusals()
 {
     QFETCH(QString, fault);
     QFETCH(bool, run);
-    QFETCH(bool, early);
+    QFETCH(QString, where);
 
     TestTab tab;
     QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
@@ -357,6 +362,11 @@ void TestBuildCommands::refusals()
         makeModel("gone1", top, "gone", "Current/gone.model");
     } else if (fault == "folder") {
         QVERIFY(QDir().mkpath(project + "/verilog/and2.v"));
+    } else if (fault.startsWith("model:")) {
+        Vymodule *model = makeBlock(fault.mid(6));
+        QVERIFY(DesignDocument(model).save(project + "/" + fault.mid(6) + ".model"));
+        delete model;
+        makeModel("u1", top, fault.mid(6), "Current/" + fault.mid(6) + ".model");
     }
     const QString verilogDir = projectDir.absolutePath() + "/verilog";
     QVERIFY(QDir().mkpath(verilogDir));
@@ -373,9 +383,10 @@ void TestBuildCommands::refusals()
     QVERIFY2(!errors(sent).isEmpty() || texts(sent).contains("File is not chosen!"),
              qPrintable(texts(sent).join('\n')));
     QCOMPARE(commandLines(sent), QStringList());
-    if (early) {
+    if (where != "generation") {
         QCOMPARE(readText(verilogDir + "/marker.v").toUtf8(), generatedText("marker"));
-        QVERIFY(!texts(sent).contains("Generating code:"));
+        QCOMPARE(texts(sent).contains("Generating code:"), where == "target");
+        QCOMPARE(readText(simulation), QString("old"));
     } else {
         QVERIFY(!QFile::exists(verilogDir + "/marker.v"));
         QVERIFY(!QFile::exists(simulation));
@@ -493,14 +504,15 @@ void TestBuildCommands::cleaningKeepsOwnFiles()
     QVERIFY(QFileInfo(verilogDir + "/shared.v").isSymLink());
     QCOMPARE(readText(outside + "/shared.v").toUtf8(), generatedText("shared"));
     QCOMPARE(readText(verilogDir + "/keep/old.v").toUtf8(), generatedText("old"));
-    // What stays is compiled with the new file, as before.
-    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/and2_fast.v\n" + verilogDir + "/helper.v\n"
-                                                       + verilogDir + "/or2.v\n" + verilogDir + "/shared.v\n\n");
+    // What stays is not compiled: the lists name what this Compile wrote.
+    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/or2.v\n\n");
+    QCOMPARE(readText(verilogDir + "/fpgafiles.vf"), "`include \"" + verilogDir + "/or2.v\"\n\n");
 }
 
 // A verilog folder that an earlier version filled holds no record of what
-// it wrote: Compile removes none of its files, writes its own over the
-// generated ones in its way, and from then on removes only those.
+// it wrote: Compile removes none of its files and compiles none of them,
+// writes its own over the generated ones in its way, and from then on
+// removes only those.
 void TestBuildCommands::folderOfAnEarlierVersion()
 {
     TestTab tab;
@@ -516,7 +528,7 @@ void TestBuildCommands::folderOfAnEarlierVersion()
     QCOMPARE(commandLines(sent).size(), 1);
     QCOMPARE(readText(verilogDir + "/old.v").toUtf8(), generatedText("old"));
     QVERIFY(readText(verilogDir + "/and2.v").contains("assign y = a & b;"));
-    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/and2.v\n" + verilogDir + "/old.v\n\n");
+    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/and2.v\n\n");
 
     tab.saveAnswer = project + "/or2.model";
     QVERIFY(tab.saveAs(QString()));
@@ -525,6 +537,67 @@ void TestBuildCommands::folderOfAnEarlierVersion()
     QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
     QCOMPARE(QDir(verilogDir).entryList(QDir::Files, QDir::Name),
              (QStringList{"filelist.v", "fpgafiles.vf", "old.v", "or2.v"}));
+}
+
+// A generated file edited since Compile wrote it is the user's: Compile
+// names it and stops before it deletes or writes anything, and it stays
+// the user's through a build that does not need it, until it is moved.
+void TestBuildCommands::editedFileIsTheUsers()
+{
+    TestTab tab;
+    QSignalSpy sent(&tab, SIGNAL(send_msg(QString)));
+    drawAnd2(tab);
+    tab.compile();
+    const QString verilogDir = project + "/verilog";
+    const QString and2 = verilogDir + "/and2.v";
+    QByteArray edited = readBytes(and2);
+    QVERIFY(edited.contains("assign y = a & b;"));
+    edited.replace("assign y = a & b;", "assign y = ~(a & b);");
+    QVERIFY(writeBytes(and2, edited));
+    QVERIFY(Verilog::isGeneratedFile(and2));
+    const QByteArray list = readBytes(verilogDir + "/filelist.v");
+    const QString simulation = project + "/and2.vvp";
+    QVERIFY(writeBytes(simulation, "old"));
+
+    const QStringList refused{"Error: " + and2
+                                  + " is not a file the generator wrote (a file of your own or a link), it is not "
+                                    "written over; please move or rename it, then compile again.",
+                              "Error: the Verilog files of and2 were not all generated, nothing was compiled."};
+    sent.clear();
+    tab.compile();
+    QCOMPARE(commandLines(sent), QStringList());
+    QCOMPARE(errors(sent), refused);
+    QVERIFY2(!texts(sent).join('\n').contains("Generating " + and2), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(readBytes(and2), edited);
+    QCOMPARE(readBytes(verilogDir + "/filelist.v"), list);
+    QCOMPARE(readText(simulation), QString("old"));
+
+    tab.saveAnswer = project + "/or2.model";
+    QVERIFY(tab.saveAs(QString()));
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QCOMPARE(readBytes(and2), edited);
+    QCOMPARE(readText(verilogDir + "/filelist.v"), verilogDir + "/or2.v\n\n");
+
+    tab.saveAnswer = project + "/and2.model";
+    QVERIFY(tab.saveAs(QString()));
+    sent.clear();
+    tab.compile();
+    QCOMPARE(commandLines(sent), QStringList());
+    QCOMPARE(errors(sent), refused);
+    QCOMPARE(readBytes(and2), edited);
+
+    // Moved out of the way, its place is the generator's again.
+    QVERIFY(QFile::rename(and2, verilogDir + "/and2_mine.v"));
+    sent.clear();
+    tab.compile();
+    QVERIFY2(errors(sent).isEmpty(), qPrintable(texts(sent).join('\n')));
+    QCOMPARE(commandLines(sent).size(), 1);
+    QVERIFY(readText(and2).contains("assign y = a & b;"));
+    QCOMPARE(readBytes(verilogDir + "/and2_mine.v"), edited);
+    QCOMPARE(readText(verilogDir + "/filelist.v"), and2 + "\n\n");
 }
 
 void TestBuildCommands::recordedFilesOnly_data()
