@@ -105,7 +105,7 @@ void TestConcatenatedOutputs::followerSimulates()
     Vymodule *u = makeModel("u", tb, "add", "Current/add.model");
     for (const char *name : {"a", "b"})
         makeWire(makePort(tb, name, "input", "4", "reg"), makePort(u, name, "input", "4"));
-    for (const QString &name : {"copy", "sum", "cout", "y"}) {
+    for (const QString name : {"copy", "sum", "cout", "y"}) {
         const QString width = name == "sum" ? "4" : "1";
         makeWire(makePort(u, name, "output", width), makePort(tb, name, "output", width));
     }
