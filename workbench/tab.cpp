@@ -635,24 +635,17 @@ bool Tab::verilogDirUsable(const QString &path)
     return true;
 }
 
-bool Tab::sourceListsFree(const QStringList &files)
+bool Tab::targetsFree(Verilog &verilog, const QStringList &targets)
 {
     for (const QString &list : listNames()) {
         const QString taken = projectDir.absolutePath() + QStringLiteral("/verilog/") + list + QStringLiteral(".v");
-        if (files.contains(taken)) {
+        if (targets.contains(taken)) {
             message(tr("a model is generated as ") + taken
                         + tr(", which the source list would overwrite; nothing was compiled."),
                     -2, tr("Please rename that model."));
             return false;
         }
     }
-    return true;
-}
-
-bool Tab::targetsFree(Verilog &verilog, const QStringList &targets)
-{
-    if (!sourceListsFree(targets))
-        return false;
     // Each file in the way is named, so that one Compile shows them all.
     bool free = true;
     for (const QString &target : targets)
@@ -712,13 +705,10 @@ bool Tab::includeEntries(Vymodule *top, QStringList *entries)
 bool Tab::writeSourceLists(const QStringList &entries, const QString &folder, QStringList sources)
 {
     const QString verilogDir = folder + QStringLiteral("/verilog");
-    if (!sourceListsFree(sources))
-        return false;
     // Only the files this Compile wrote, in name order: any other file of
     // the folder (a copy of a generated one, one an earlier version left)
     // would be compiled beside them.
     std::sort(sources.begin(), sources.end());
-    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
     QStringList paths;
     for (const QString &entry : entries)
         paths << folder + QLatin1Char('/') + entry;

@@ -121,7 +121,6 @@ private:
     // False, reported, when a file the generator would write is the user's,
     // a link, or the place of a source list.
     bool targetsFree(Verilog &verilog, const QStringList &targets);
-    bool sourceListsFree(const QStringList &files);
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).
     Vymodule *buildTarget();
