@@ -1,5 +1,7 @@
 #include "constantexpression.h"
 
+#include "veriloglexer.h"
+
 namespace {
 
 // Every value stays within 32-bit signed numbers: iverilog widens unsized
@@ -26,40 +28,20 @@ bool fits(qint64 v, int width, bool isSigned)
     return v >= 0 && (width >= 32 || v < (qint64(1) << width));
 }
 
-bool isSpace(QChar c)
+// The value of digits in a base, "_" among them; false for x and z, and
+// for more digits than a qint64 holds.
+bool digitsValue(const QStringRef &digits, int base, qint64 *v)
 {
-    const ushort u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
-}
-
-bool isDigit(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
-bool startsName(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
-}
-
-bool inName(QChar c)
-{
-    return startsName(c) || isDigit(c) || c.unicode() == '$';
-}
-
-// The value of a digit in a base, or -1.
-int digitValue(QChar c, int base)
-{
-    const ushort u = c.unicode();
-    int d = -1;
-    if (u >= '0' && u <= '9')
-        d = u - '0';
-    else if (u >= 'a' && u <= 'f')
-        d = u - 'a' + 10;
-    else if (u >= 'A' && u <= 'F')
-        d = u - 'A' + 10;
-    return d < base ? d : -1;
+    *v = 0;
+    for (const QChar c : digits) {
+        if (c == QLatin1Char('_'))
+            continue;
+        const int d = VerilogLexer::digitValue(c, base);
+        if (d < 0 || *v > (qint64(1) << 56))
+            return false;
+        *v = *v * base + d;
+    }
+    return true;
 }
 
 // base ** exponent in logarithmic steps; false where it leaves the range.
@@ -129,7 +111,7 @@ bool ConstantExpression::evaluate(const QString &text, Value *result, bool *wide
     const int root = expression(p);
     if (root < 0)
         return false;
-    while (p.at < text.size() && isSpace(text.at(p.at)))
+    while (p.at < text.size() && VerilogLexer::isSpace(text.at(p.at)))
         ++p.at;
     // Every node comes after its operands, so the root is the last one.
     bool wide = false;
@@ -195,7 +177,7 @@ int ConstantExpression::binary(Parse &p, int level)
     int left = binary(p, level + 1);
     const QString &t = p.text;
     while (left >= 0) {
-        while (p.at < t.size() && isSpace(t.at(p.at)))
+        while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
             ++p.at;
         const QStringRef rest = t.midRef(p.at);
         Op op = Op::Leaf;
@@ -240,7 +222,7 @@ int ConstantExpression::binary(Parse &p, int level)
 int ConstantExpression::unary(Parse &p)
 {
     const QString &t = p.text;
-    while (p.at < t.size() && isSpace(t.at(p.at)))
+    while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
         ++p.at;
     if (p.at < t.size() && (t.at(p.at) == QLatin1Char('-') || t.at(p.at) == QLatin1Char('+'))) {
         const bool negate = t.at(p.at) == QLatin1Char('-');
@@ -259,13 +241,13 @@ int ConstantExpression::unary(Parse &p)
 int ConstantExpression::primary(Parse &p)
 {
     const QString &t = p.text;
-    while (p.at < t.size() && isSpace(t.at(p.at)))
+    while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
         ++p.at;
     if (p.at >= t.size())
         return -1;
     const QChar c = t.at(p.at);
     auto closing = [&p, &t]() {
-        while (p.at < t.size() && isSpace(t.at(p.at)))
+        while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
             ++p.at;
         if (p.at >= t.size() || t.at(p.at) != QLatin1Char(')'))
             return false;
@@ -279,10 +261,11 @@ int ConstantExpression::primary(Parse &p)
     }
     if (c == QLatin1Char('$')) {
         const QLatin1String clog2("$clog2");
-        if (!t.midRef(p.at).startsWith(clog2) || (p.at + clog2.size() < t.size() && inName(t.at(p.at + clog2.size()))))
+        const int end = p.at + clog2.size();
+        if (!t.midRef(p.at).startsWith(clog2) || (end < t.size() && VerilogLexer::inName(t.at(end))))
             return -1;
-        p.at += clog2.size();
-        while (p.at < t.size() && isSpace(t.at(p.at)))
+        p.at = end;
+        while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
             ++p.at;
         if (p.at >= t.size() || t.at(p.at) != QLatin1Char('('))
             return -1;
@@ -295,12 +278,12 @@ int ConstantExpression::primary(Parse &p)
         node.a = argument;
         return add(p, node);
     }
-    if (isDigit(c) || c == QLatin1Char('\''))
+    if (VerilogLexer::isDigit(c) || c == QLatin1Char('\''))
         return number(p);
-    if (!startsName(c))
+    if (!VerilogLexer::startsName(c))
         return -1;
     const int start = p.at;
-    while (p.at < t.size() && inName(t.at(p.at)))
+    while (p.at < t.size() && VerilogLexer::inName(t.at(p.at)))
         ++p.at;
     Value v;
     if (!parameter(t.mid(start, p.at - start), &v))
@@ -313,78 +296,27 @@ int ConstantExpression::primary(Parse &p)
     return add(p, node);
 }
 
-// 12, 1_000, 8'd8, 8 'h FF, 'hFF, 4'sb1010: digits may hold "_" after the
-// first one; x, z and ? digits and values beyond their size have no value.
+// 12, 1_000, 8'd8, 8 'h FF, 'hFF, 4'sb1010: x, z and ? digits, reals and
+// values beyond their size have no value.
 int ConstantExpression::number(Parse &p)
 {
-    const QString &t = p.text;
-    auto digits = [&p, &t](int base, qint64 *v) {
-        if (p.at >= t.size() || digitValue(t.at(p.at), base) < 0)
-            return false;
-        *v = 0;
-        for (; p.at < t.size(); ++p.at) {
-            if (t.at(p.at) == QLatin1Char('_'))
-                continue;
-            const int d = digitValue(t.at(p.at), base);
-            if (d < 0)
-                break;
-            if (*v > (qint64(1) << 56))
-                return false;
-            *v = *v * base + d;
-        }
-        // "4'b102" or "8a": a name or digit straight after is no number.
-        return p.at >= t.size() || !inName(t.at(p.at));
-    };
-    qint64 size = -1;
+    const VerilogLexer::Number literal = VerilogLexer::number(p.text, p.at);
+    if (!literal.length || literal.isReal)
+        return -1;
+    p.at += literal.length;
     qint64 v = 0;
-    if (t.at(p.at) != QLatin1Char('\'')) {
-        if (!digits(10, &v))
+    if (!literal.isBased) {
+        if (!digitsValue(literal.digits, 10, &v) || v > Largest)
             return -1;
-        int next = p.at;
-        while (next < t.size() && isSpace(t.at(next)))
-            ++next;
-        if (next >= t.size() || t.at(next) != QLatin1Char('\'')) {
-            if (v > Largest)
-                return -1;
-            Node node;
-            node.number = v;
-            node.decimal = true;
-            return add(p, node);
-        }
-        if (v < 1 || v > WidestLiteral)
-            return -1;
-        size = v;
-        p.at = next;
+        Node node;
+        node.number = v;
+        node.decimal = true;
+        return add(p, node);
     }
-    ++p.at; // the quote
-    bool isSigned = false;
-    if (p.at < t.size() && (t.at(p.at) == QLatin1Char('s') || t.at(p.at) == QLatin1Char('S'))) {
-        isSigned = true;
-        ++p.at;
-    }
-    if (p.at >= t.size())
+    qint64 size = -1;
+    if (!literal.size.isEmpty() && (!digitsValue(literal.size, 10, &size) || size > WidestLiteral))
         return -1;
-    int base = 0;
-    switch (t.at(p.at).toLower().unicode()) {
-    case 'b':
-        base = 2;
-        break;
-    case 'o':
-        base = 8;
-        break;
-    case 'd':
-        base = 10;
-        break;
-    case 'h':
-        base = 16;
-        break;
-    default:
-        return -1;
-    }
-    ++p.at;
-    while (p.at < t.size() && isSpace(t.at(p.at)))
-        ++p.at;
-    if (!digits(base, &v))
+    if (!digitsValue(literal.digits, literal.base, &v))
         return -1;
     if (size < 0) {
         // Unsized: 32 bits, but iverilog widens 'sd values that fill them.
@@ -394,7 +326,7 @@ int ConstantExpression::number(Parse &p)
     } else if (size < 62) {
         if (v >= (qint64(1) << size))
             return -1;
-        if (isSigned && v >= (qint64(1) << (size - 1)))
+        if (literal.isSigned && v >= (qint64(1) << (size - 1)))
             v -= qint64(1) << size;
     }
     if (!inRange(v))
@@ -402,7 +334,7 @@ int ConstantExpression::number(Parse &p)
     Node node;
     node.number = v;
     node.width = int(size);
-    node.isSigned = isSigned;
+    node.isSigned = literal.isSigned;
     return add(p, node);
 }
 

@@ -7,28 +7,13 @@
 #include <vector>
 
 #include "globals.h"
+#include "veriloglexer.h"
 
 namespace {
 
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
-bool isDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-bool startsName(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || c == QLatin1Char('_');
-}
-
-bool inName(QChar c)
-{
-    return startsName(c) || isDigit(c) || c == QLatin1Char('$');
 }
 
 // The constant system functions of Verilog-2005 that iverilog works out
@@ -69,100 +54,14 @@ const char *const unaryOperators[] = {"~&", "~|", "~^", "^~", "!", "~", "&", "|"
 // Words of iverilog's own that begin like operators ("W--1" is not W - -1).
 const char *const otherWords[] = {"&&&", "--", "++", "->", "*>", nullptr};
 
-// The digits of a base after "'": at least one, then digits or "_".
-int basedDigits(const QString &text, int at, QChar base)
-{
-    const QChar b = base.toLower();
-    auto digit = [b](QChar c) {
-        const QChar l = c.toLower();
-        if (l == QLatin1Char('x') || l == QLatin1Char('z'))
-            return true;
-        if (b == QLatin1Char('b'))
-            return c == QLatin1Char('0') || c == QLatin1Char('1');
-        if (b == QLatin1Char('o'))
-            return c >= QLatin1Char('0') && c <= QLatin1Char('7');
-        if (b == QLatin1Char('d'))
-            return isDigit(c);
-        return isDigit(c) || (l >= QLatin1Char('a') && l <= QLatin1Char('f'));
-    };
-    int i = at;
-    if (i >= text.size() || !digit(text.at(i)))
-        return 0;
-    // A decimal value is digits, or one x or z.
-    if (b == QLatin1Char('d') && !isDigit(text.at(i))) {
-        ++i;
-        while (i < text.size() && text.at(i) == QLatin1Char('_'))
-            ++i;
-        return i - at;
-    }
-    while (i < text.size() && (digit(text.at(i)) || text.at(i) == QLatin1Char('_'))) {
-        if (b == QLatin1Char('d') && !isDigit(text.at(i)) && text.at(i) != QLatin1Char('_'))
-            return 0;
-        ++i;
-    }
-    return i - at;
-}
-
-// A number at `at` in any Verilog form: 12, 1_000, 1.5, 2e3, 8'hFF, 'b1,
-// 4'sd7, 8 'h FF; its length, or 0.
-int numberAt(const QString &text, int at)
-{
-    const int n = text.size();
-    int i = at;
-    if (isDigit(text.at(i))) {
-        while (i < n && (isDigit(text.at(i)) || text.at(i) == QLatin1Char('_')))
-            ++i;
-        // A real: digits on both sides of the point, an exponent or both.
-        bool real = false;
-        if (i + 1 < n && text.at(i) == QLatin1Char('.') && isDigit(text.at(i + 1))) {
-            i += 1;
-            while (i < n && (isDigit(text.at(i)) || text.at(i) == QLatin1Char('_')))
-                ++i;
-            real = true;
-        }
-        if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-            int j = i + 1;
-            if (j < n && (text.at(j) == QLatin1Char('+') || text.at(j) == QLatin1Char('-')))
-                ++j;
-            if (j >= n || !isDigit(text.at(j)))
-                return 0;
-            while (j < n && (isDigit(text.at(j)) || text.at(j) == QLatin1Char('_')))
-                ++j;
-            return j - at;
-        }
-        if (real)
-            return i - at;
-        int j = i;
-        while (j < n && isBlank(text.at(j)))
-            ++j;
-        if (j >= n || text.at(j) != QLatin1Char('\''))
-            return i - at;
-        // A size of no bits is none.
-        bool nonZero = false;
-        for (int k = at; k < i; ++k)
-            nonZero = nonZero || (isDigit(text.at(k)) && text.at(k) != QLatin1Char('0'));
-        if (!nonZero)
-            return 0;
-        i = j;
-    }
-    if (i >= n || text.at(i) != QLatin1Char('\''))
-        return 0;
-    ++i;
-    if (i < n && (text.at(i) == QLatin1Char('s') || text.at(i) == QLatin1Char('S')))
-        ++i;
-    if (i >= n || !QStringLiteral("bBoOdDhH").contains(text.at(i)))
-        return 0;
-    const QChar base = text.at(i++);
-    while (i < n && isBlank(text.at(i)))
-        ++i;
-    const int digits = basedDigits(text, i, base);
-    return digits ? i + digits - at : 0;
-}
-
 } // namespace
 
 bool ValueRules::isConstantExpression(const QString &text)
 {
+    // On one line, with blanks and tabs only: a number's form would take
+    // any of Verilog's white space.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return VerilogLexer::isSpace(c) && !isBlank(c); }))
+        return false;
     // Read as a sequence of operands and operators: a bracket or a call
     // opens a frame, a "?" waits in its frame for its ":". No recursion, so
     // that a text of any depth is read.
@@ -191,15 +90,15 @@ bool ValueRules::isConstantExpression(const QString &text)
             if (c == QLatin1Char('(')) {
                 frames.emplace_back();
                 ++i;
-            } else if (isDigit(c) || c == QLatin1Char('\'')) {
-                const int length = numberAt(text, i);
+            } else if (VerilogLexer::isDigit(c) || c == QLatin1Char('\'')) {
+                const int length = VerilogLexer::number(text, i).length;
                 if (!length)
                     return false;
                 i += length;
                 operand = false;
-            } else if (startsName(c) || c == QLatin1Char('$')) {
+            } else if (VerilogLexer::startsName(c) || c == QLatin1Char('$')) {
                 int end = i + 1;
-                while (end < n && inName(text.at(end)))
+                while (end < n && VerilogLexer::inName(text.at(end)))
                     ++end;
                 const QString word = text.mid(i, end - i);
                 i = end;
@@ -289,7 +188,7 @@ bool ValueRules::isDatasize(const QString &datasize)
         while (to > from && isBlank(datasize.at(to - 1)))
             --to;
         const QString digits = datasize.mid(from, to - from);
-        bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isDigit);
+        bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), VerilogLexer::isDigit);
         if (number)
             digits.toInt(&number);
         return number || isVerilogIdentifier(datasize);
