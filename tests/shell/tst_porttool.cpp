@@ -4,26 +4,47 @@
 // whatever came first, the tool or the pointer (the tool chosen by its key
 // while the pointer rests on a block, or by its button, or before the
 // pointer comes); the preview goes when another tool is chosen under a
-// resting pointer.
+// resting pointer. A model block's port keeps its Connect value through a
+// change of Type, and the file says what it said before.
 #include <QtTest>
+#include <QComboBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <cmath>
 
+#include "designdocument.h"
+#include "property.h"
+#include "propertyowner.h"
 #include "shell/mainwindowfixture.h"
 #include "shell/menuaction.h"
 #include "vyport.h"
+#include "workbench/designbuilder.h"
 
 namespace {
 
 // How the Port tool and the pointer come together.
 enum class Road {
-    KeysThenMove, // Alt+P with the pointer resting on the block, then to the edge
-    KeysResting,  // the pointer rests at the edge, Alt+P, the click without a move
+    KeysThenMove,  // Alt+P with the pointer resting on the block, then to the edge
+    KeysResting,   // the pointer rests at the edge, Alt+P, the click without a move
     ButtonAndBack, // from the block to the tool button, clicked, back to the edge
     ToolFirst      // Alt+P with the pointer off the block, which then enters it
 };
+
+// The opening tag of the element whose Name is name, as the file has it.
+QByteArray tagNamed(const QString &file, const QByteArray &name)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = f.readAll();
+    const int at = bytes.indexOf("Name=\"" + name + "\"");
+    if (at < 0)
+        return QByteArray();
+    const int from = bytes.lastIndexOf('<', at);
+    return bytes.mid(from, bytes.indexOf('>', at) + 1 - from);
+}
 
 struct Shown {
     QString side;
@@ -46,6 +67,7 @@ private Q_SLOTS:
     void placedWherePreviewShows();
     void previewGoesWithTheTool_data();
     void previewGoesWithTheTool();
+    void connectKeptThroughType();
 
 private:
     QPoint at(const QGraphicsItem *item, QPointF local) const
@@ -61,6 +83,10 @@ private:
         QTest::keyClick(window.get(), key, modifiers);
     }
     Vymodule *drawChild();
+    // A cell of the table the dock shows, typed into its editor and committed.
+    void type(const QString &property, const QString &value);
+    void select(QGraphicsItem *item, QPointF local);
+    QTableView *table() const { return window->property->findChild<QTableView *>(); }
 };
 
 void TestPortTool::initTestCase()
@@ -243,6 +269,99 @@ void TestPortTool::previewGoesWithTheTool()
     pointTo(bar, bar->rect().center());
     QVERIFY(!block->previewPort);
     QVERIFY(block->ports.isEmpty());
+}
+
+void TestPortTool::select(QGraphicsItem *item, QPointF local)
+{
+    keys(Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    const QPoint pos = at(item, local);
+    pointTo(pos);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+    QVERIFY(item->isSelected());
+    QCOMPARE(table()->model(), static_cast<QAbstractItemModel *>(PropertyOwner::modelOf(item)));
+}
+
+void TestPortTool::type(const QString &property, const QString &value)
+{
+    QAbstractItemModel *model = table()->model();
+    QModelIndex index;
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == property)
+            index = model->index(row, 1);
+    }
+    QVERIFY2(index.isValid(), qPrintable(property));
+    table()->setCurrentIndex(index);
+    auto *list = qobject_cast<QComboBox *>(table()->indexWidget(index));
+    QVERIFY2(list, qPrintable(property));
+    QTest::keyClicks(list, value);
+    QCOMPARE(list->currentText(), value);
+    table()->setCurrentIndex(QModelIndex());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(index.data().toString(), value);
+}
+
+// A placed model's port with Connect X1: its block's Type set to "module"
+// in the dock, saved, set back to "model": Connect is X1 again, and the
+// file opened again shows it. The file saved in between says what it said
+// before for a port without the row.
+void TestPortTool::connectKeptThroughType()
+{
+    Vymodule *adder = makeBlock("adder", nullptr, "model");
+    makePort(adder, "a");
+    makePort(adder, "y", "output");
+    adder->arrangePorts();
+    QVERIFY(DesignDocument(adder).save(path("adder.model")));
+    delete adder;
+    Vymodule *design = makeBlock("top");
+    design->setPropertyValue("File", "Current/top.model");
+    Vymodule *placed = makeModel("adder1", design, "adder", "Current/adder.model");
+    placed->setPos(250, 150);
+    makePort(placed, "a")->setPropertyValue("Connect", "X1");
+    makePort(placed, "y", "output");
+    placed->arrangePorts();
+    QVERIFY(DesignDocument(design).save(path("top.model")));
+    delete design;
+
+    window->openCommandLineFile(path("top.model"));
+    QCoreApplication::processEvents();
+    Vymodule *block = top()->findModule("adder1");
+    QVERIFY(block);
+    Vyport *a = block->findPort("a");
+    QCOMPARE(a->propertyValue("Connect"), QString("X1"));
+
+    select(block, {50, 50});
+    type("Type", "module");
+    QVERIFY(!a->hasConnectRow());
+    menuAction(window.get(), "Save")->trigger();
+    QVERIFY(tagNamed(path("top.model"), "adder1").contains("Type=\"module\""));
+    const QByteArray between = tagNamed(path("top.model"), "a");
+    QVERIFY(between.startsWith("<Port"));
+    QVERIFY2(!between.contains("Connect="), between.constData());
+
+    type("Type", "model");
+    select(a, a->rect.center());
+    QCOMPARE(a->propertyValue("Connect"), QString("X1"));
+    QModelIndex shown = table()->model()->index(Vyport::ConnectRow, 1);
+    QCOMPARE(table()->model()->index(Vyport::ConnectRow, 0).data().toString(), QString("Connect"));
+    QCOMPARE(shown.data().toString(), QString("X1"));
+    menuAction(window.get(), "Save")->trigger();
+    QVERIFY(tagNamed(path("top.model"), "adder1").contains("Type=\"model\""));
+    QVERIFY(tagNamed(path("top.model"), "a").contains("Connect=\"X1\""));
+
+    QVERIFY(tab()->close_tab(tab()->currentIndex()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(tab()->designs.isEmpty());
+    QVERIFY(tab()->openFile(path("top.model")));
+    QCoreApplication::processEvents();
+    block = top()->findModule("adder1");
+    QVERIFY(block);
+    QCOMPARE(block->propertyValue("Type"), QString("model"));
+    a = block->findPort("a");
+    QVERIFY(a);
+    select(a, a->rect.center());
+    shown = table()->model()->index(Vyport::ConnectRow, 1);
+    QCOMPARE(shown.data().toString(), QString("X1"));
+    QCOMPARE(block->findPort("y")->propertyValue("Connect"), QString());
 }
 
 QTEST_MAIN(TestPortTool)
