@@ -561,15 +561,7 @@ void Vymodule::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
 {
     const QString tool = toolWord(scene());
     if (tool == tr("Port")) {
-        if (!previewPort) {
-            previewPort = new Vyport(QString(), this);
-            previewPort->setPropertyValueAt(Vyport::NameRow, QStringLiteral("port"));
-            // The preview sits under the pointer; it must not take the
-            // hover moves that make it follow the pointer.
-            previewPort->setAcceptHoverEvents(false);
-        }
-        if (Vymodule *up = parentBlock())
-            up->hoverLeaveEvent(event);
+        showPreview(event);
     } else if (tool == tr("Select")) {
         const QString comment = propertyValue(QStringLiteral("Comment"));
         if (!comment.isEmpty())
@@ -578,10 +570,42 @@ void Vymodule::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
     update();
 }
 
+void Vymodule::showPreview(QGraphicsSceneHoverEvent *event)
+{
+    if (!previewPort) {
+        previewPort = new Vyport(QString(), this);
+        previewPort->setPropertyValueAt(Vyport::NameRow, QStringLiteral("port"));
+        // The preview sits under the pointer; it must not take the
+        // hover moves that make it follow the pointer.
+        previewPort->setAcceptHoverEvents(false);
+    }
+    // One preview, in the innermost block under the pointer.
+    if (Vymodule *up = parentBlock())
+        up->hoverLeaveEvent(event);
+}
+
+void Vymodule::dropPreview()
+{
+    Vyport *preview = previewPort;
+    previewPort = nullptr;
+    delete preview;
+    if (scene())
+        scene()->update();
+}
+
 void Vymodule::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
 {
-    if (!previewPort || toolWord(scene()) != tr("Port"))
+    // The tool can change while the pointer is already over the block (a
+    // key chooses it, or the view replays the resting pointer when it
+    // changes): the preview comes and goes here as entering and leaving
+    // would have made it.
+    if (toolWord(scene()) != tr("Port")) {
+        if (previewPort)
+            dropPreview();
         return;
+    }
+    if (!previewPort)
+        showPreview(event);
     const double x = event->pos().x(), y = event->pos().y();
     const double w = rect.width(), h = rect.height();
     const double dx = x / w - 0.5, dy = y / h - 0.5;
@@ -614,11 +638,7 @@ void Vymodule::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
         return;
     if (Vymodule *up = parentBlock())
         up->hoverEnterEvent(event);
-    Vyport *preview = previewPort;
-    previewPort = nullptr;
-    delete preview;
-    if (scene())
-        scene()->update();
+    dropPreview();
 }
 
 void Vymodule::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

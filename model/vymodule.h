@@ -158,6 +158,10 @@ private:
     // Gives this block and the blocks inside it the drop shadow their level
     // below the top block asks for, and takes it from the others.
     void placeShadows();
+    // The Port tool's preview: made (as the pointer enters, or moves over a
+    // block that has none yet), taken from the block around, and dropped.
+    void showPreview(QGraphicsSceneHoverEvent *event);
+    void dropPreview();
     // The ports of this block and of the blocks inside it that have wires.
     QSet<const Vyport *> wiredPortsWithin() const;
 

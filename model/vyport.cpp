@@ -160,10 +160,14 @@ void Vyport::syncConnectRow(bool wanted)
 {
     if (wanted == hasConnectRow() || !model)
         return;
+    // The row is hidden while the block is no model, not lost: the value
+    // comes back with the row.
     if (wanted) {
-        addProperty(tr("Connect"), QString());
+        addProperty(tr("Connect"), heldConnect);
         lockPropertyName(ConnectRow);
+        heldConnect.clear();
     } else {
+        heldConnect = propertyValueAt(ConnectRow);
         model->removeRow(ConnectRow);
     }
 }

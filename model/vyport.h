@@ -50,6 +50,7 @@ public:
     bool hasConnectRow() const;
     // Adds or removes the Connect row; showupdates() keeps it in step with
     // the block's Type, and the design-file reader keeps one from a file.
+    // A removed row's value is held and comes back with the row.
     void syncConnectRow(bool wanted);
 
     // The wires of the design that end at this port, in list order.
@@ -96,6 +97,9 @@ private:
     friend class Vywire;
     QList<Vywire *> ends;
     bool onModel = false; // the block's Type was "model" when the rows last followed it
+    // The Connect value while its row is hidden; not written to a file,
+    // which holds the rows the port shows.
+    QString heldConnect;
 };
 
 #endif

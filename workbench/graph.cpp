@@ -6,9 +6,11 @@
 #include <QDropEvent>
 #include <QLineF>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QUrl>
 #include <QWheelEvent>
@@ -280,9 +282,40 @@ void Graph::wheelEvent(QWheelEvent *event)
     Q_UNUSED(event);
 }
 
+void Graph::toolChanged()
+{
+    // Later, not now: a tool word can change in the middle of a press (a
+    // placement hands the tool back), and the view must finish that first.
+    if (hoverPending)
+        return;
+    hoverPending = true;
+    QTimer::singleShot(0, this, &Graph::hoverAgain);
+}
+
+void Graph::hoverAgain()
+{
+    hoverPending = false;
+    // A held button or a grabbed item means a drag is under way: a move of
+    // the pointer now would drag, and the next real move hovers anyway.
+    if (!pointerOver || !isVisible() || !scene || scene->mouseGrabberItem()
+        || QGuiApplication::mouseButtons() != Qt::NoButton || !viewport()->rect().contains(pointerAt))
+        return;
+    QMouseEvent move(QEvent::MouseMove, pointerAt, viewport()->mapToGlobal(pointerAt), Qt::NoButton, Qt::NoButton,
+                     QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(viewport(), &move);
+}
+
 bool Graph::viewportEvent(QEvent *event)
 {
     const QEvent::Type kind = event->type();
+    if (kind == QEvent::MouseMove || kind == QEvent::MouseButtonPress || kind == QEvent::MouseButtonRelease) {
+        pointerAt = static_cast<QMouseEvent *>(event)->pos();
+        pointerOver = true;
+    } else if (kind == QEvent::Leave || kind == QEvent::Hide) {
+        // A hidden canvas hears of no leave: the pointer may be anywhere when
+        // it shows again.
+        pointerOver = false;
+    }
     if (kind != QEvent::TouchBegin && kind != QEvent::TouchUpdate && kind != QEvent::TouchEnd)
         return QGraphicsView::viewportEvent(event);
     auto *touch = static_cast<QTouchEvent *>(event);

@@ -2,6 +2,7 @@
 #define GRAPH_H
 
 #include <QGraphicsView>
+#include <QPoint>
 #include <QString>
 
 class QDragEnterEvent;
@@ -37,11 +38,16 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void message(QString str, int level = 0, QString suggestion = QString());
+    // The tool word changed: once the current event is done, the items under
+    // a pointer resting on the canvas hear of it as of a move of the pointer
+    // by nothing, so that a block shows or drops the Port tool's preview.
+    void toolChanged();
     void changeModel(QStandardItemModel *model);
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private Q_SLOTS:
+    void hoverAgain();
     // After a fit the view keeps the area it showed as its scene rectangle,
     // so that nothing around the design scrolls; what grows later, scrolls.
     void followScene(const QRectF &grown);
@@ -66,6 +72,10 @@ private:
     bool fitted = false;
     // True once a fit has set the view's own scene rectangle.
     bool ownSceneRect = false;
+    // Where the pointer was last seen on the canvas, while it is there.
+    QPoint pointerAt;
+    bool pointerOver = false;
+    bool hoverPending = false;
 };
 
 #endif

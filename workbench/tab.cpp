@@ -299,9 +299,12 @@ void Tab::connectScene(Design *design)
     const bool model = connect(design->graph->scene, SIGNAL(selectedModel(QStandardItemModel*)), this,
                                SLOT(changeModel(QStandardItemModel*)));
     const bool test = connect(design->graph->scene, SIGNAL(create_test_clicked()), this, SLOT(createTest()));
-    Q_ASSERT(model && test);
+    // A block under a resting pointer follows a tool chosen from the keyboard.
+    const bool tool = connect(this, SIGNAL(toolWordChanged()), design->graph, SLOT(toolChanged()));
+    Q_ASSERT(model && test && tool);
     Q_UNUSED(model);
     Q_UNUSED(test);
+    Q_UNUSED(tool);
 }
 
 namespace {
@@ -1199,7 +1202,10 @@ void refreshBlocks(Tab *tab, Design *design)
 void Tab::recieve_button(QString button)
 {
     commitOpenCell();
+    const bool otherTool = toolWord != button;
     toolWord = button;
+    if (otherTool)
+        Q_EMIT toolWordChanged();
 
     // OnDesign rows need an open design; with none they do nothing but say so.
     enum Kind { Plain, OnDesign, Final };

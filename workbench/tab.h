@@ -22,7 +22,7 @@ class Tab : public QTabWidget
 {
     Q_OBJECT
     // Blocks read the tool word through this property (Vymodule::toolWord).
-    Q_PROPERTY(QString toolWord MEMBER toolWord)
+    Q_PROPERTY(QString toolWord MEMBER toolWord NOTIFY toolWordChanged)
 
 public:
     // The answers to the question about a design that cannot simply close.
@@ -77,6 +77,8 @@ Q_SIGNALS:
     void send_msg(QString msg);
     void send_tool(QString cmd);
     void send_button(QString cmd);
+    // The tool word became another one.
+    void toolWordChanged();
 
 public Q_SLOTS:
     void message(QString str, int level = 0, QString suggestion = QString());
@@ -99,7 +101,8 @@ protected:
     // console; every other message is kept from starting a process.
     void sendCommandLine(const QString &line);
 
-    // The two connections every design's scene gets from the document area.
+    // The connections every design's scene and view get from the document
+    // area.
     void connectScene(Design *design);
 
     // Seams for the file dialogs, so that tests can answer them.

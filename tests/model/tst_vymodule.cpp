@@ -38,6 +38,8 @@ private Q_SLOTS:
     void previewPort();
     void previewFollowsUnderPointer();
     void previewMovesIntoChild();
+    void previewFollowsToolUnderPointer_data();
+    void previewFollowsToolUnderPointer();
     void tooltipFromComment();
     void toolWordWithoutArea();
     void modelIconCapsMarkers();
@@ -498,6 +500,66 @@ void TestVymodule::previewMovesIntoChild()
     mouseMoveHeld(view.viewport(), view.mapFromScene(20, 100), Qt::NoButton);
     QVERIFY(!top->previewPort);
     QVERIFY(top->ports.isEmpty());
+}
+
+void TestVymodule::previewFollowsToolUnderPointer_data()
+{
+    QTest::addColumn<bool>("inChild"); // the pointer rests over the child block, else over the top block
+    QTest::addColumn<QString>("away"); // the tool word the Port tool gives way to
+    QTest::newRow("top block, back to Select") << false << "Select";
+    QTest::newRow("top block, to Connect") << false << "Connect";
+    QTest::newRow("child block, back to Select") << true << "Select";
+    QTest::newRow("child block, to Module") << true << "Module";
+}
+
+// The tool changes while the pointer is already over a block: the next move
+// brings the preview as entering would have, and takes it away again when
+// the tool is no longer Port.
+void TestVymodule::previewFollowsToolUnderPointer()
+{
+    QFETCH(bool, inChild);
+    QFETCH(QString, away);
+    QObject area;
+    area.setProperty("toolWord", "Select");
+    QGraphicsScene scene(-100, -100, 400, 400, &area);
+    QGraphicsView view(&scene);
+    view.resize(500, 500);
+    auto *top = new Vymodule("top", 200, 200);
+    scene.addItem(top);
+    auto *child = new Vymodule("c", 60, 60, top);
+    child->setPos(70, 70);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    Vymodule *under = inChild ? child : top;
+    Vymodule *other = inChild ? top : child;
+    // Near the right edge of the block under the pointer.
+    const QPointF rest = under->mapToScene(under->rect.width() - 3, under->rect.height() / 2);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(-50, -50), Qt::NoButton);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(rest), Qt::NoButton);
+    QVERIFY(!under->previewPort);
+
+    area.setProperty("toolWord", "Port");
+    mouseMoveHeld(view.viewport(), view.mapFromScene(rest), Qt::NoButton);
+    QVERIFY(under->previewPort);
+    QCOMPARE(under->ports, QList<Vyport *>{under->previewPort});
+    QCOMPARE(under->previewPort->name(), QString("port"));
+    QCOMPARE(under->previewPort->side, QString("right"));
+    QCOMPARE(under->previewPort->propertyValue("Inout"), QString("output"));
+    const QPointF point = under->mapFromScene(view.mapToScene(view.mapFromScene(rest)));
+    QCOMPARE(under->previewPort->pos(), QPointF(under->rect.width() - 10, point.y() - 10));
+    QVERIFY(!other->previewPort);
+    QVERIFY(other->ports.isEmpty());
+    // A move along follows as always.
+    mouseMoveHeld(view.viewport(), view.mapFromScene(rest) + QPoint(0, 5), Qt::NoButton);
+    QCOMPARE(under->previewPort->side, QString("right"));
+    QVERIFY(under->previewPort->pos().y() > point.y() - 10);
+
+    area.setProperty("toolWord", away);
+    mouseMoveHeld(view.viewport(), view.mapFromScene(rest), Qt::NoButton);
+    QVERIFY(!under->previewPort);
+    QVERIFY(under->ports.isEmpty());
+    QVERIFY(!other->previewPort);
+    QVERIFY(other->ports.isEmpty());
 }
 
 void TestVymodule::tooltipFromComment()

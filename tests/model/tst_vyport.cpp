@@ -18,6 +18,8 @@ private Q_SLOTS:
     void rowsAndNaming();
     void readOnlyRules_data();
     void readOnlyRules();
+    void connectKeptThroughType_data();
+    void connectKeptThroughType();
     void snapToSide_data();
     void snapToSide();
     void dragAlongEdge_data();
@@ -113,6 +115,52 @@ void TestVyport::readOnlyRules()
     // A port without a block has no rules.
     Vyport loose("loose");
     QCOMPARE(valueModes(loose.propertyModel(), 0, 5), QString("DDDDDD"));
+}
+
+void TestVyport::connectKeptThroughType_data()
+{
+    QTest::addColumn<QStringList>("types"); // the block's Types in turn, after Connect was given
+    QTest::addColumn<QString>("shown");     // the Connect row's value at the end; "-" for no row
+    QTest::newRow("module and back") << QStringList{"module", "model"} << "X1";
+    QTest::newRow("constrain and back") << QStringList{"constrain", "model"} << "X1";
+    QTest::newRow("testbench, module, Model") << QStringList{"testbench", "module", "Model"} << "X1";
+    QTest::newRow("twice") << QStringList{"module", "model", "module", "model"} << "X1";
+    QTest::newRow("while hidden") << QStringList{"module"} << "-";
+    QTest::newRow("unknown word hides it too") << QStringList{"adder"} << "-";
+}
+
+// The Connect row follows the block's Type; its value stays with the port
+// while the row is hidden and comes back with it.
+void TestVyport::connectKeptThroughType()
+{
+    QFETCH(QStringList, types);
+    QFETCH(QString, shown);
+    Vymodule block("b", 100, 100);
+    block.setPropertyValue("Type", "model");
+    auto *port = new Vyport(QString(), &block);
+    auto *other = new Vyport(QString(), &block);
+    port->setPropertyValue("Connect", "X1");
+    for (const QString &type : types)
+        block.setPropertyValue("Type", type);
+    if (shown == "-") {
+        QVERIFY(!port->hasConnectRow());
+        QCOMPARE(port->propertyCount(), 6);
+        QCOMPARE(port->propertyValue("Connect"), QString());
+    } else {
+        QVERIFY(port->hasConnectRow());
+        QCOMPARE(port->propertyCount(), 7);
+        QCOMPARE(port->propertyValue("Connect"), shown);
+        // The row is as a new one: its name locked, its value editable.
+        QCOMPARE(port->propertyModel()->item(Vyport::ConnectRow, 0)->flags(), Qt::ItemFlags());
+        QVERIFY(port->propertyModel()->item(Vyport::ConnectRow, 1)->isEditable());
+        // The port without a value comes back without one.
+        QCOMPARE(other->propertyValue("Connect"), QString());
+        // A value given after the return is the one kept the next time.
+        port->setPropertyValue("Connect", "X2");
+        block.setPropertyValue("Type", "module");
+        block.setPropertyValue("Type", "model");
+        QCOMPARE(port->propertyValue("Connect"), QString("X2"));
+    }
 }
 
 void TestVyport::snapToSide_data()
