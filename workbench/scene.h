@@ -99,7 +99,4 @@ private:
     void nameAfterNet(Vywire *wire, const Netlist &before);
 };
 
-// The bit width a Datasize text stands for, as the generator declares it.
-int datasizeWidth(const QString &datasize);
-
 #endif
