@@ -848,10 +848,24 @@ bool isDigits(const QString &text)
 
 void Scene::checkNames(Vymodule *top, int *count)
 {
+    judgeNames(top, count, true);
+}
+
+void Scene::checkFileNames(Vymodule *top, int *count)
+{
+    judgeNames(top, count, false);
+}
+
+void Scene::judgeNames(Vymodule *top, int *count, bool ownName)
+{
     if (!top)
         return;
-    QStringList names{top->name()};
-    QList<QGraphicsItem *> items{top};
+    QStringList names;
+    QList<QGraphicsItem *> items;
+    if (ownName) {
+        names << top->name();
+        items << top;
+    }
     for (Vymodule *child : qAsConst(top->modules))
         checkNamesIn(names, items, child, count);
     const QList<Vyport *> ports = top->realPorts();
