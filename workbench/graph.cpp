@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTouchEvent>
 #include <QUrl>
@@ -59,6 +60,8 @@ Graph::~Graph() = default;
 
 void Graph::message(QString str, int level, QString suggestion)
 {
+    if (!judgedFile.isEmpty())
+        str = tr("In the model file ") + judgedFile + tr(": ") + str;
     if (Tab *tab = qobject_cast<Tab *>(scene->parent()))
         tab->message(str, level, suggestion);
 }
@@ -222,7 +225,7 @@ void Graph::print()
     scene->render(&painter, QRectF(), QRectF(), Qt::KeepAspectRatio);
 }
 
-int Graph::check()
+int Graph::check(const QList<ReadFile> &files)
 {
     int count = 0;
     Vymodule *top = scene ? scene->topModule : nullptr;
@@ -234,12 +237,24 @@ int Graph::check()
     }
     // The first family that finds errors ends the check: wires are judged
     // only once the names and the values they compare are sound, and so on.
+    // The generator writes every file the build reads from that file, so
+    // what guards its text judges each of them too; the rest of the design's
+    // rules are about the drawing at hand.
     using Family = void (Scene::*)(Vymodule *, int *);
     for (Family family : {&Scene::checkNames, &Scene::checkValues, &Scene::checkWires, &Scene::checkDrivers,
                           &Scene::checkTestbench, &Scene::checkFunctions}) {
         if (count > 0)
             break;
         (scene->*family)(top, &count);
+        Family onFile = nullptr;
+        if (family == &Scene::checkNames)
+            onFile = &Scene::checkFileNames;
+        else if (family == &Scene::checkValues)
+            onFile = &Scene::checkValues;
+        for (int i = 0; onFile && i < files.size(); ++i) {
+            const QScopedValueRollback<QString> naming(judgedFile, files.at(i).path);
+            (scene->*onFile)(files.at(i).top, &count);
+        }
     }
     return count;
 }

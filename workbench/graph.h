@@ -2,6 +2,7 @@
 #define GRAPH_H
 
 #include <QGraphicsView>
+#include <QList>
 #include <QPoint>
 #include <QString>
 
@@ -27,7 +28,16 @@ public:
     void cut();
     void paste();
     void print();
-    int check();
+    // Another design file that a build of this design reads, and its top
+    // block: as drawn when the design is open, else as read from the file.
+    struct ReadFile {
+        QString path;
+        Vymodule *top = nullptr;
+    };
+    // The design rules of the design, and on each file the build reads those
+    // that guard what the generator writes, their Errors naming the file.
+    // The number of errors.
+    int check(const QList<ReadFile> &files = QList<ReadFile>());
     void removeFirstSelected();
 
     Scene *scene = nullptr;
@@ -76,6 +86,9 @@ private:
     QPoint pointerAt;
     bool pointerOver = false;
     bool hoverPending = false;
+    // The file whose design the rules judge, while it is not this one's: the
+    // scene's messages name it.
+    QString judgedFile;
 };
 
 #endif

@@ -848,10 +848,24 @@ bool isDigits(const QString &text)
 
 void Scene::checkNames(Vymodule *top, int *count)
 {
+    judgeNames(top, count, true);
+}
+
+void Scene::checkFileNames(Vymodule *top, int *count)
+{
+    judgeNames(top, count, false);
+}
+
+void Scene::judgeNames(Vymodule *top, int *count, bool ownName)
+{
     if (!top)
         return;
-    QStringList names{top->name()};
-    QList<QGraphicsItem *> items{top};
+    QStringList names;
+    QList<QGraphicsItem *> items;
+    if (ownName) {
+        names << top->name();
+        items << top;
+    }
     for (Vymodule *child : qAsConst(top->modules))
         checkNamesIn(names, items, child, count);
     const QList<Vyport *> ports = top->realPorts();
@@ -1026,7 +1040,6 @@ void Scene::checkWires(Vymodule *top, int *count)
 {
     if (!top)
         return;
-    const QString datasize = QStringLiteral("Datasize");
     const QString inout = QStringLiteral("Inout");
     const Netlist netlist(top);
     for (Vywire *wire : qAsConst(top->wires)) {
@@ -1034,10 +1047,11 @@ void Scene::checkWires(Vymodule *top, int *count)
         Vyport *to = wire->toPort;
         if (!from || !to)
             continue;
-        const QString a = from->propertyValue(datasize);
-        const QString b = to->propertyValue(datasize);
-        // A parameter name stands for a width only the compiler knows.
-        if (!hasLetter(a) && !hasLetter(b) && datasizeWidth(a) != datasizeWidth(b)) {
+        // Each end in the scope of the block that declares it; a width that
+        // cannot be worked out here is left to the compiler.
+        qint64 fromBits = 0;
+        qint64 toBits = 0;
+        if (Verilog::declaredBits(from, &fromBits) && Verilog::declaredBits(to, &toBits) && fromBits != toBits) {
             *count += 1;
             Q_EMIT send(tr("Port \"") + itemPath(from) + tr("\" and Port \"") + itemPath(to)
                                 + tr("\" Datasize are not equal."),
@@ -1330,18 +1344,6 @@ void Scene::checkConstraintWires(Vymodule *top, int *count)
             plainName(port, tr("Port: "), port->name(), plainRule);
         }
     }
-}
-
-int datasizeWidth(const QString &datasize)
-{
-    // The width the generator declares: a range as typed, n bits for a
-    // number n > 1, one bit for anything else.
-    TextSplitter splitter(QStringLiteral(":"));
-    splitter.split(datasize);
-    if (splitter.count() >= 2)
-        return std::abs(splitter.part(0).toInt() - splitter.part(1).toInt()) + 1;
-    const int n = datasize.toInt();
-    return n > 1 ? n : 1;
 }
 
 // ---- Datasheet ----

@@ -48,6 +48,9 @@ public:
 
     // Design-rule families; each adds one to *count per error it reports.
     void checkNames(Vymodule *top, int *count);
+    // The same on the design of another file a build reads, but for its own
+    // Name: Verilog keeps module names apart from the names inside them.
+    void checkFileNames(Vymodule *top, int *count);
     void checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGraphicsItem *item, int *count);
     // The values the generator copies into the Verilog as they stand.
     void checkValues(Vymodule *top, int *count);
@@ -93,13 +96,12 @@ private:
     void addBlock(QGraphicsItem *parent, double x, double y);
     void addPort(Vymodule *block, double x, double y);
     void addModel(const QString &what, QGraphicsItem *parent, double x, double y);
+    // ownName: the design's Name is one that no block or port may take.
+    void judgeNames(Vymodule *top, int *count, bool ownName);
     // Makes a drawn child block the model of a new design of its own.
     void makeModelOf(Vymodule *block);
     // The Name of a new wire, from the nets its ends had before it.
     void nameAfterNet(Vywire *wire, const Netlist &before);
 };
-
-// The bit width a Datasize text stands for, as the generator declares it.
-int datasizeWidth(const QString &datasize);
 
 #endif

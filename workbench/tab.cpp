@@ -1,6 +1,8 @@
 #include "tab.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -552,6 +554,41 @@ QList<Design *> Tab::designsReadBy(Design *design, QStringList *files) const
     return found;
 }
 
+namespace {
+// The top block of a design file as the generator reads it, or null for a
+// file it cannot read, which the generator itself names with the block that
+// places it.
+std::unique_ptr<Vymodule> readTop(const QString &path)
+{
+    DesignDocument document;
+    if (!QFileInfo(path).isFile() || !DesignDocument::refusal(path).isEmpty() || !document.open(path)
+        || document.element.tagName().compare(QStringLiteral("Module"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    document.readModule(nullptr, document.element);
+    return std::unique_ptr<Vymodule>(qgraphicsitem_cast<Vymodule *>(document.root));
+}
+} // namespace
+
+int Tab::checkDesign(Design *design)
+{
+    QStringList paths;
+    QHash<QString, Vymodule *> drawn;
+    for (Design *other : designsReadBy(design, &paths))
+        drawn.insert(placeOf(other->filePath), topOf(other));
+    std::vector<std::unique_ptr<Vymodule>> read;
+    QList<Graph::ReadFile> files;
+    for (const QString &path : qAsConst(paths)) {
+        Vymodule *top = drawn.value(placeOf(path));
+        if (!top) {
+            read.push_back(readTop(path));
+            top = read.back().get();
+        }
+        if (top)
+            files.append({path, top});
+    }
+    return design->graph->check(files);
+}
+
 Vymodule *Tab::buildTarget()
 {
     Design *design = currentDesign();
@@ -581,7 +618,7 @@ Vymodule *Tab::buildTarget()
         message(tr("Saved ") + other->filePath + tr("."));
     }
     Vymodule *top = topOf(design);
-    if (!top || design->graph->check() != 0)
+    if (!top || checkDesign(design) != 0)
         return nullptr;
     return top;
 }
@@ -1234,7 +1271,7 @@ void Tab::recieve_button(QString button)
                  d->graph->print();
          }},
         {QT_TR_NOOP("Saveas"), OnDesign, [](Tab *t, Design *) { t->saveAs(QString()); }},
-        {QT_TR_NOOP("Check"), OnDesign, [](Tab *, Design *d) { d->graph->check(); }},
+        {QT_TR_NOOP("Check"), OnDesign, [](Tab *t, Design *d) { t->checkDesign(d); }},
         {QT_TR_NOOP("Refresh"), OnDesign, [](Tab *t, Design *d) { refreshBlocks(t, d); }},
         {QT_TR_NOOP("Compile"), OnDesign, [](Tab *t, Design *) { t->compile(); }},
         {QT_TR_NOOP("Run"), OnDesign, [](Tab *t, Design *) { t->run(); }},

@@ -124,6 +124,9 @@ private:
     // False, reported, when a file the generator would write is the user's,
     // a link, or the place of a source list.
     bool targetsFree(Verilog &verilog, const QStringList &targets);
+    // The design rules on a design, and those that guard what the generator
+    // writes on every design file a build of it reads; the number of errors.
+    int checkDesign(Design *design);
     // The saved, checked top block that Compile and Run work on, or null
     // when the command ends here (the reason has been reported).
     Vymodule *buildTarget();

@@ -233,6 +233,7 @@ struct ChildParameters {
     QSet<QString> busy;
     qint64 budget = 1 << 20; // characters the texts may still grow by
     QString failed;          // the parameter that could not be worked out
+    QSet<QString> unbound;   // names of the child's scope it has no parameter for
 };
 
 bool workedDefault(const QString &name, ChildParameters &scope, int depth, QString *value);
@@ -252,12 +253,15 @@ bool childScope(const QString &text, ChildParameters &scope, QString *result, in
             continue;
         const QString word = m.captured();
         QString value;
-        if (scope.instance.contains(word))
+        if (scope.instance.contains(word)) {
             value = QLatin1Char('(') + scope.instance.value(word) + QLatin1Char(')');
-        else if (!scope.defaults.contains(word))
+        } else if (!scope.defaults.contains(word)) {
+            // The child's Code may declare it; the parent's scope has not.
+            scope.unbound.insert(word);
             continue;
-        else if (!workedDefault(word, scope, depth + 1, &value))
+        } else if (!workedDefault(word, scope, depth + 1, &value)) {
             return false;
+        }
         scope.budget -= value.size();
         if (scope.budget < 0) {
             if (scope.failed.isEmpty())
@@ -305,8 +309,10 @@ bool workedDefault(const QString &name, ChildParameters &scope, int depth, QStri
 
 // A width written for a port of child, as the parent's net declares it;
 // the width as the child writes it, with the parameter named in *failed,
-// when one of them cannot be worked out.
-QString widthInParent(const QString &datasize, const Vymodule *child, QString *failed)
+// when one of them cannot be worked out. The names of the child's scope
+// that are none of its parameters stand as written, and go to *unbound.
+QString widthInParent(const QString &datasize, const Vymodule *child, QString *failed,
+                      QSet<QString> *unbound = nullptr)
 {
     const QString width = Verilog::width(datasize);
     if (!hasLetter(width))
@@ -318,7 +324,10 @@ QString widthInParent(const QString &datasize, const Vymodule *child, QString *f
             scope.instance.insert(value.name, value.value);
     }
     QString result;
-    if (childScope(width, scope, &result))
+    const bool worked = childScope(width, scope, &result);
+    if (unbound)
+        *unbound = scope.unbound;
+    if (worked)
         return result;
     *failed = scope.failed;
     return width;
@@ -497,6 +506,44 @@ QString Verilog::numericDatasize(const QString &datasize, const QString &paramet
     if (unresolved)
         *unresolved = named;
     return QString();
+}
+
+bool Verilog::declaredBits(const Vyport *port, qint64 *bits)
+{
+    const Vymodule *block = blockOf(port);
+    if (!block)
+        return false;
+    // An integer has bits of its own, whatever its Datasize says.
+    if (declarationWord(prop(port, "Datatype")) == QLatin1String("integer"))
+        return false;
+    const QString datasize = prop(port, "Datasize");
+    QString declared = width(datasize);
+    const Vymodule *parent = parentOf(block);
+    if (parent && hasLetter(declared)) {
+        // A defparam in the parent's Code may set the block's parameters.
+        static const QRegularExpression defparam(QStringLiteral("\\bdefparam\\b"));
+        if (defparam.match(prop(parent, "Code")).hasMatch())
+            return false;
+        QString failed;
+        QSet<QString> unbound;
+        declared = widthInParent(datasize, block, &failed, &unbound);
+        if (!failed.isEmpty() || !unbound.isEmpty())
+            return false;
+    }
+    if (declared.isEmpty()) {
+        *bits = 1;
+        return true;
+    }
+    // "[msb:lsb] ", its names those of the scope the port stands in.
+    TextSplitter range(QStringLiteral(":"));
+    range.split(declared.mid(1, declared.size() - 3));
+    ConstantExpression scope(namedValues(prop(parent ? parent : block, "Parameters")));
+    qint64 msb = 0;
+    qint64 lsb = 0;
+    if (range.count() != 2 || !scope.value(range.part(0), &msb) || !scope.value(range.part(1), &lsb))
+        return false;
+    *bits = qAbs(msb - lsb) + 1;
+    return true;
 }
 
 void Verilog::declaration(QTextStream &out, const QString &datatype, const QString &datasize, const QString &name)

@@ -76,6 +76,14 @@ public:
     // result is empty and *unresolved names where the working out stopped.
     static QString numericDatasize(const QString &datasize, const QString &parameters,
                                    QString *unresolved = nullptr);
+    // The bits a port of a design or of one of its blocks is declared with,
+    // worked out in the scope of the block that declares the port: the
+    // design's own Parameters, or the defaults of the block's module with
+    // the values its instance passes (those in the design's Parameters).
+    // False when a name is none of those parameters (a Code may declare it),
+    // a defparam of the design's Code may change them, the evaluator has no
+    // value, or the port is an integer.
+    static bool declaredBits(const Vyport *port, qint64 *bits);
     // The word a Datatype is declared with, for the words the generator
     // knows, lower-cased and trimmed ("Register" gives "reg", an empty one
     // "wire"); empty for any other word.

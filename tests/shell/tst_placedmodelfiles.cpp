@@ -124,6 +124,9 @@ void TestPlacedModelFiles::refused()
     const QString shown = compile(&commands);
     why.replace("<F>", model);
     QVERIFY2(shown.contains("Error: block u1 in top " + why), qPrintable(shown));
+    // Said once, by the generator: the check leaves a file it cannot read
+    // to it.
+    QVERIFY2(!shown.contains("Error 1:"), qPrintable(shown));
     QVERIFY2(shown.contains("Error: the Verilog files of top were not all generated, nothing was compiled."),
              qPrintable(shown));
     QCOMPARE(commands, QStringList());

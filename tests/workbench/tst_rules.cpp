@@ -475,6 +475,8 @@ private Q_SLOTS:
     void designs();
     void widths_data();
     void widths();
+    void benchIntegerWidths_data();
+    void benchIntegerWidths();
     void datasizeWidths_data();
     void datasizeWidths();
     void identifiers_data();
@@ -535,6 +537,30 @@ void TestRules::widths()
     QCOMPARE(count, lines.size());
 }
 
+void TestRules::benchIntegerWidths_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::newRow("31:0") << "31:0";
+    QTest::newRow("N with N=32") << "N";
+    QTest::newRow("7:0") << "7:0";
+}
+
+// A bench's integer port has 32 bits of its own, not its empty Datasize's
+// one: its width is left to the compiler.
+void TestRules::benchIntegerWidths()
+{
+    QFETCH(QString, child);
+    Vymodule *tb = makeBlock("tb", nullptr, "testbench");
+    tb->setPropertyValue("Code", "initial $finish;");
+    Vymodule *u1 = makeBlock("u1", tb);
+    u1->setPropertyValue("Parameters", "N=32");
+    makeWire(makePort(tb, "r", "input", "", "integer"), makePort(u1, "a", "input", child));
+    Checked checked(tb);
+    int count = -1;
+    QCOMPARE(checked.run(&count), QStringList());
+    QCOMPARE(count, 0);
+}
+
 void TestRules::datasizeWidths_data()
 {
     QTest::addColumn<QString>("datasize");
@@ -557,7 +583,10 @@ void TestRules::datasizeWidths()
 {
     QFETCH(QString, datasize);
     QFETCH(int, width);
-    QCOMPARE(datasizeWidth(datasize), width);
+    Vymodule top("t", 600, 400);
+    qint64 bits = 0;
+    QVERIFY(Verilog::declaredBits(makePort(&top, "a", "input", datasize), &bits));
+    QCOMPARE(bits, qint64(width));
     const QString declared = Verilog::width(datasize);
     int generated = 1;
     if (!declared.isEmpty()) {
