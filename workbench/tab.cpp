@@ -850,7 +850,10 @@ void Tab::compile()
         const DesignPage page(design->filePath);
         // A file Compile wrote and the user edited since is theirs now.
         verilog.keepFiles(CompileRecord(verilogDir).changedFiles());
-        if (!targetsFree(verilog, verilog.targetFiles(page.reference))) {
+        bool shared = false;
+        const QStringList targets = verilog.targetFiles(page.reference, &shared);
+        const bool free = targetsFree(verilog, targets);
+        if (shared || !free) {
             message(tr("the Verilog files of ") + top->name() + tr(" were not all generated, nothing was compiled."),
                     -2);
             return;
@@ -864,10 +867,13 @@ void Tab::compile()
         }
         generated = verilog.generateFile(page.reference);
     }
-    // Also after a failure: what was written goes at the next Compile.
+    // Also after a failure: what was written goes at the next Compile. The
+    // design files read are what the program is built from, as they are
+    // now; a failed generation builds no program.
     CompileRecord record(verilogDir);
     for (const QString &file : verilog.writtenFiles())
         record.add(file);
+    record.setSources(simulation, generated ? verilog.readFiles() : QStringList());
     if (!record.write()) {
         message(tr("can not write ") + record.path() + tr(", nothing was compiled."), -2);
         return;
@@ -895,7 +901,24 @@ void Tab::run()
     }
     if (!commandWordsValid(top))
         return;
-    sendCommandLine(QStringLiteral("<bin/vvp ") + quoted(projectFile(top, ".vvp")));
+    // The program runs as it was built; the console says when the design
+    // holds other text now, before the values of the old one come.
+    const QString simulation = projectFile(top, ".vvp");
+    if (QFileInfo(simulation).isFile()) {
+        bool byTime = false;
+        const QString changed =
+            changedDesignFile(currentDesign(), simulation, QFileInfo(simulation).lastModified(), &byTime);
+        const QString compileFirst = tr("Please compile the design first to run it as it is now.");
+        if (!changed.isEmpty() && byTime)
+            message(tr("the simulation program ") + simulation + tr(" is older than the design file ") + changed
+                        + tr("."),
+                    -1, compileFirst);
+        else if (!changed.isEmpty())
+            message(tr("the simulation program ") + simulation + tr(" was built from other text than the design file ")
+                        + changed + tr(" holds now: it is older than the design."),
+                    -1, compileFirst);
+    }
+    sendCommandLine(QStringLiteral("<bin/vvp ") + quoted(simulation));
 }
 
 void Tab::showWave()
@@ -919,6 +942,28 @@ void Tab::showWave()
     }
 }
 
+QString Tab::changedDesignFile(Design *design, const QString &program, const QDateTime &since, bool *byTime) const
+{
+    *byTime = false;
+    const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
+    bool known = false;
+    const QString changed = CompileRecord(verilogDir).changedSource(program, &known);
+    if (known)
+        return changed;
+    // A program of an earlier version's Compile, or built elsewhere: only
+    // the times of the design files tell.
+    *byTime = true;
+    QStringList files;
+    if (!design->filePath.isEmpty())
+        files << design->filePath;
+    designsReadBy(design, &files);
+    for (const QString &file : qAsConst(files)) {
+        if (since < QFileInfo(file).lastModified())
+            return file;
+    }
+    return QString();
+}
+
 QString Tab::earlierRun(Design *design, const QString &dump) const
 {
     const QDateTime dumped = QFileInfo(dump).lastModified();
@@ -930,15 +975,14 @@ QString Tab::earlierRun(Design *design, const QString &dump) const
         return tr("the simulation program ") + simulation + tr(" it came from is missing.");
     if (dumped < program.lastModified())
         return tr("it is older than the simulation program ") + simulation + tr(".");
-    QStringList files;
-    if (!design->filePath.isEmpty())
-        files << design->filePath;
-    designsReadBy(design, &files);
-    for (const QString &file : qAsConst(files)) {
-        if (dumped < QFileInfo(file).lastModified())
-            return tr("it is older than the design file ") + file + tr(".");
-    }
-    return QString();
+    bool byTime = false;
+    const QString changed = changedDesignFile(design, simulation, dumped, &byTime);
+    if (changed.isEmpty())
+        return QString();
+    if (byTime)
+        return tr("it is older than the design file ") + changed + tr(".");
+    return tr("its simulation program was built from other text than the design file ") + changed
+           + tr(" holds now.");
 }
 
 void Tab::showWaveViewer()

@@ -7,6 +7,7 @@
 
 class CodeEditor;
 class Design;
+class QDateTime;
 class QDragEnterEvent;
 class QDropEvent;
 class QStandardItemModel;
@@ -136,6 +137,11 @@ private:
     // Why the dump of a test bench shows an earlier run than the design as
     // saved, or empty when it does not.
     QString earlierRun(Design *design, const QString &dump) const;
+    // The first design file the program was built from that holds other
+    // text now, as Compile's record tells; empty when none does. Where the
+    // record tells nothing of the program, *byTime is set and the first
+    // design file the build reads that was changed after since is given.
+    QString changedDesignFile(Design *design, const QString &program, const QDateTime &since, bool *byTime) const;
     // False, reported, when a Name or the project folder cannot go into a
     // file name and a command line as they are.
     bool commandWordsValid(Vymodule *top);

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTextStream>
 
+#include "compilerecord.h"
 #include "constantexpression.h"
 #include "designdocument.h"
 #include "fpgasettings.h"
@@ -376,9 +377,15 @@ void writeCode(QTextStream &out, const Vymodule *block)
     out << "\t" << code << "\n";
 }
 
+// The folder of the generated Verilog below the project folder.
+QString verilogFolder()
+{
+    return projectDir.absolutePath() + QStringLiteral("/verilog");
+}
+
 // The ".v" file of a library reference in the verilog folder: the part
 // after the library name, its suffix replaced (Current/adder.model gives
-// adder.v).
+// adder.v, Current/sub/tick.model gives sub/tick.v).
 QString targetOf(const QString &reference)
 {
     QString stem = reference.mid(libraryOfReference(reference).size());
@@ -387,21 +394,76 @@ QString targetOf(const QString &reference)
     const QString ending = QLatin1Char('.') + splitter.part(splitter.count() - 1);
     if (ending.size() > 1 && stem.endsWith(ending))
         stem.chop(ending.size());
-    return projectDir.absolutePath() + QStringLiteral("/verilog") + stem + QStringLiteral(".v");
+    return QDir::cleanPath(verilogFolder() + stem + QStringLiteral(".v"));
+}
+
+// The folders from the verilog folder down to the one that holds a target,
+// each once, outermost first.
+QStringList foldersOnTheWay(const QString &folder, const QString &target)
+{
+    QStringList folders;
+    const QString relative = QDir(folder).relativeFilePath(QFileInfo(target).absolutePath());
+    if (relative == QLatin1String(".") || relative == QLatin1String("..") || relative.startsWith(QLatin1String("../"))
+        || QDir::isAbsolutePath(relative))
+        return folders;
+    QString at = folder;
+    for (const QString &piece : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + piece;
+        folders << at;
+    }
+    return folders;
+}
+
+// The folders a target lies in, made where they are missing, each a folder
+// of its own made in a real folder; the reason when one could not be made.
+// What is there already has been asked about (Verilog::targetTaken).
+QString makeFoldersFor(const QString &target)
+{
+    for (const QString &folder : foldersOnTheWay(verilogFolder(), target)) {
+        const QFileInfo info(folder);
+        if (info.isDir())
+            continue;
+        if (info.exists() || info.isSymLink())
+            return folder + QStringLiteral(" is not a folder");
+        if (!QDir().mkdir(folder))
+            return QStringLiteral("the folder ") + folder + QStringLiteral(" can not be made");
+    }
+    return QString();
 }
 
 // A file written over keeps its mode, and one whose mode forbids writing
-// is not written, as for every file the tool replaces.
-bool writeText(const QString &path, const QString &text)
+// is not written, as for every file the tool replaces. The reason of a
+// failure in why.
+bool writeText(const QString &path, const QString &text, QString *why = nullptr)
 {
     ReplacingFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    auto fail = [&file, why](const QString &reason) {
+        if (why)
+            *why = reason.isEmpty() ? QStringLiteral("it could not be written") : reason;
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
     QTextStream out(&file);
     out.setCodec("UTF-8");
     out << text;
     out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    if (out.status() != QTextStream::Ok) {
+        file.cancelWriting();
+        return fail(file.errorString());
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+// Two design files that one ".v" file would hold: the second would write
+// over the first, and the build would go on without it.
+QString sharedTargetText(const QString &first, const QString &second, const QString &target)
+{
+    return QStringLiteral("Error: the design files ") + first + QStringLiteral(" and ") + second
+           + QStringLiteral(" would both be generated as ") + target
+           + QStringLiteral(", one over the other; please rename one of them, then compile again.");
 }
 
 } // namespace
@@ -805,6 +867,8 @@ bool Verilog::generateFile(const QString &reference)
     timeScale.clear();
     stopped = false;
     written.clear();
+    sources.clear();
+    targetSources.clear();
     QSet<QString> visited;
     designNames.clear();
     forEachDesign(reference, visited, [this](const QString &, const Vymodule *top) {
@@ -816,6 +880,7 @@ bool Verilog::generateFile(const QString &reference)
     ownNames.clear();
     designNames.clear();
     timeScale.clear();
+    targetSources.clear();
     return ok && !stopped;
 }
 
@@ -861,14 +926,26 @@ void Verilog::forEachDesign(const QString &reference, QSet<QString> &visited,
     }
 }
 
-QStringList Verilog::targetFiles(const QString &reference)
+QStringList Verilog::targetFiles(const QString &reference, bool *shared)
 {
     QStringList targets;
+    QHash<QString, QString> reachedBy;
     QSet<QString> visited;
-    forEachDesign(reference, visited, [&targets](const QString &reached, const Vymodule *) {
+    if (shared)
+        *shared = false;
+    // Each design file is visited once: a file reached twice is no second
+    // source of its target.
+    forEachDesign(reference, visited, [&](const QString &reached, const Vymodule *) {
         const QString target = targetOf(reached);
-        if (!targets.contains(target))
+        const QString source = resolveLibraryReference(reached);
+        if (!targets.contains(target)) {
             targets << target;
+            reachedBy.insert(target, source);
+            return;
+        }
+        Q_EMIT send(sharedTargetText(reachedBy.value(target), source, target));
+        if (shared)
+            *shared = true;
     });
     return targets;
 }
@@ -882,17 +959,56 @@ void Verilog::keepFiles(const QStringList &paths)
 
 bool Verilog::targetTaken(const QString &target)
 {
+    const QString folder = verilogFolder();
+    const QStringList folders = foldersOnTheWay(folder, target);
+    // A folder on the way that is a link may lead out of the project, and
+    // what is written through it lands among the files of another.
+    if (CompileRecord(folder).relativePath(target).isEmpty()) {
+        const auto link = std::find_if(folders.cbegin(), folders.cend(),
+                                       [](const QString &f) { return QFileInfo(f).isSymLink(); });
+        if (link == folders.cend())
+            Q_EMIT send(QStringLiteral("Error: ") + target + QStringLiteral(" lies outside the verilog folder ") + folder
+                        + QStringLiteral(", it is not written."));
+        else
+            Q_EMIT send(QStringLiteral("Error: ") + target + QStringLiteral(" lies outside the verilog folder: ") + *link
+                        + QStringLiteral(" is a link, Compile does not write through it; please make ") + *link
+                        + QStringLiteral(" a folder of its own, then compile again."));
+        return true;
+    }
+    for (const QString &on : folders) {
+        const QFileInfo info(on);
+        if ((info.exists() || info.isSymLink()) && !info.isDir()) {
+            Q_EMIT send(QStringLiteral("Error: ") + target + QStringLiteral(" can not be written: ") + on
+                        + QStringLiteral(" is not a folder, it is not written over; please move it away, then compile "
+                                         "again."));
+            return true;
+        }
+    }
     // Compile leaves the user's own files and links in the folder; writing
     // over one would lose it, or reach through the link out of the project.
     const QFileInfo info(target);
     if (!info.isSymLink() && !info.exists())
         return false;
-    if (!info.isSymLink() && isGeneratedFile(target) && !kept.contains(QDir::cleanPath(target)))
-        return false;
-    Q_EMIT send(QStringLiteral("Error: ") + target
-                + QStringLiteral(" is not a file the generator wrote (a file of your own or a link), it is not "
-                                 "written over; please move or rename it, then compile again."));
-    return true;
+    if (!info.isSymLink() && kept.contains(QDir::cleanPath(target))) {
+        Q_EMIT send(QStringLiteral("Error: ") + target
+                    + QStringLiteral(" was changed since Compile wrote it, it is not written over; please move or "
+                                     "rename it (your text in it is kept), then compile again."));
+        return true;
+    }
+    if (info.isSymLink() || !isGeneratedFile(target)) {
+        Q_EMIT send(QStringLiteral("Error: ") + target
+                    + QStringLiteral(" is not a file the generator wrote (a file of your own or a link), it is not "
+                                     "written over; please move or rename it, then compile again."));
+        return true;
+    }
+    // A mode that grants no one writing is the user's "keep this".
+    const QString refused = ReplacingFile::refusal(target);
+    if (!refused.isEmpty()) {
+        Q_EMIT send(QStringLiteral("Error: ") + target + QStringLiteral(" is kept as it is: ") + refused
+                    + QStringLiteral(", it is not written over; please move or rename it, then compile again."));
+        return true;
+    }
+    return false;
 }
 
 // All files of one generation are compiled together: a drawn module is
@@ -968,8 +1084,9 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
                     QStringLiteral(", it is not generated."));
         return false;
     }
-    const QString verilogDir = projectDir.absolutePath() + QStringLiteral("/verilog");
-    QDir().mkpath(verilogDir);
+    const QString verilogDir = verilogFolder();
+    if (!QFileInfo(verilogDir).isSymLink())
+        QDir().mkpath(verilogDir);
 
     // A model file that cannot be read has no module to write: the block
     // that places it is named, and nothing is written for it.
@@ -1050,10 +1167,23 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
         return false;
     }
 
-    // A file met twice in one generation is written again.
+    // A file met twice in one generation is written again; another file
+    // with the same target would write over it.
     const QString target = targetOf(reference);
+    const auto first = targetSources.constFind(target);
+    if (first != targetSources.constEnd() && first->first != canonical) {
+        Q_EMIT send(sharedTargetText(first->second, source, target));
+        stopped = true;
+        return false;
+    }
     if (!written.contains(target) && targetTaken(target))
         return false;
+    targetSources.insert(target, {canonical, source});
+    bool known = false;
+    for (const QString &read : qAsConst(sources))
+        known = known || QFileInfo(read).canonicalFilePath() == canonical;
+    if (!known)
+        sources << source;
     Q_EMIT send(QStringLiteral("Generating ") + target + QStringLiteral("..."));
     // The file's module is generated without them: the file says more than the Verilog.
     for (const QString &lost : document.warnings())
@@ -1067,9 +1197,15 @@ bool Verilog::generate(const QString &reference, QStringList &chain, QStringList
                                          "double-click it to make it a design of its own and draw them there."));
     }
     definedElsewhere = elsewhere;
-    if (!written.contains(target))
+    // Only a file written whole is Compile's: one it could not write stays
+    // the user's, unrecorded.
+    QString failure = makeFoldersFor(target);
+    bool ok = failure.isEmpty() && writeText(target, moduleText(top.get()) + QLatin1Char('\n'), &failure);
+    if (ok && !written.contains(target))
         written.append(target);
-    bool ok = writeText(target, moduleText(top.get()) + QLatin1Char('\n'));
+    if (!ok)
+        Q_EMIT send(QStringLiteral("Error: ") + target + QStringLiteral(" can not be written: ") + failure
+                    + QStringLiteral("; it is not generated."));
     definedElsewhere.clear();
     ownNames.clear();
 

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,8 @@ class Vyport;
 
 // Turns a design into Verilog text and ".v" files, and a pin-constraint
 // design into the constraint file of the chosen FPGA tool. Keeps nothing
-// from one call to the next but the files the last generateFile wrote;
-// progress and problems go out through send().
+// from one call to the next but the files the last generateFile wrote and
+// read; progress and problems go out through send().
 class Verilog : public QObject
 {
     Q_OBJECT
@@ -29,21 +30,26 @@ public:
     int headerLines(Vymodule *block);
     // Writes the ".v" file of a library reference ("Current/adder.model")
     // and, recursively, of the files its child blocks refer to. False when
-    // it stopped on an error or a file could not be written.
+    // it stopped on an error or a file could not be written; the reason for
+    // every file it did not write has been sent.
     bool generateFile(const QString &reference);
-    // The ".v" files the last generateFile wrote, or began to write, each
-    // once.
+    // The ".v" files the last generateFile wrote, each once.
     QStringList writtenFiles() const { return written; }
+    // The design files the last generateFile read, each once.
+    QStringList readFiles() const { return sources; }
     // The ".v" files generateFile would write for a reference, each once,
     // read from the design files as they stand: a Compile asks about them
-    // before it touches the folder.
-    QStringList targetFiles(const QString &reference);
+    // before it touches the folder. Two design files that would be written
+    // into one file are an Error sent, and set *shared.
+    QStringList targetFiles(const QString &reference, bool *shared = nullptr);
     // Files at the places of generated files that are the user's now (edited
     // since Compile wrote them): generateFile writes over none of them.
     void keepFiles(const QStringList &paths);
-    // True, with the Error sent, when what lies at a target's place is not
-    // the generator's to write over: a link, a file it did not write, or one
-    // kept.
+    // True, with the Error sent, when a target may not be written: it would
+    // lie outside the verilog folder (a folder on its way is a link that
+    // leads out), a folder on its way is no folder, or what lies at its
+    // place is not the generator's to write over: a link, a file it did not
+    // write, one kept, or one whose mode grants no one writing.
     bool targetTaken(const QString &target);
     // True for a file that generateFile wrote: a regular file, not a link,
     // holding the line in front of the Code and ending in the endmodule line.
@@ -131,6 +137,10 @@ private:
     QString timeScale;
     bool stopped = false;
     QStringList written;
+    QStringList sources;
+    // Of one generateFile: each target, and the design file (canonical and
+    // as reached) it was written from.
+    QHash<QString, QPair<QString, QString>> targetSources;
     QSet<QString> kept;
 };
 

@@ -560,8 +560,8 @@ void TestBuildCommands::editedFileIsTheUsers()
     QVERIFY(writeBytes(simulation, "old"));
 
     const QStringList refused{"Error: " + and2
-                                  + " is not a file the generator wrote (a file of your own or a link), it is not "
-                                    "written over; please move or rename it, then compile again.",
+                                  + " was changed since Compile wrote it, it is not written over; please move or "
+                                    "rename it (your text in it is kept), then compile again.",
                               "Error: the Verilog files of and2 were not all generated, nothing was compiled."};
     sent.clear();
     tab.compile();
