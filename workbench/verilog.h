@@ -9,9 +9,12 @@
 
 #include <functional>
 
+#include "parametertext.h"
+
 class QTextStream;
 class Vymodule;
 class Vyport;
+class Vywire;
 
 // Turns a design into Verilog text and ".v" files, and a pin-constraint
 // design into the constraint file of the chosen FPGA tool. Keeps nothing
@@ -78,13 +81,26 @@ public:
                                    QString *unresolved = nullptr);
     // The word a Datatype is declared with, for the words the generator
     // knows, lower-cased and trimmed ("Register" gives "reg", an empty one
-    // "wire"); empty for any other word.
+    // "wire"), a net or variable word followed by "signed" too ("wire
+    // signed"); empty for any other word.
     static QString declarationWord(const QString &datatype);
     // Declared reg or integer: only procedural Code can drive it.
     static bool declaresVariable(const QString &datatype);
-    // The entries of a Parameters text: cut at ";", and at "," outside
-    // brackets and strings, as an instance's parameter list separates them.
+    // The entries of a Parameters text, each trimmed, as ParameterText reads
+    // them (cut at ";", and at "," outside brackets and strings); empty ones
+    // are none.
     static QStringList parameterEntries(const QString &parameters);
+    // The entries of a child block's Parameters its instance passes by name
+    // (".W(8)"): those that do not only repeat a default of the module it
+    // instantiates. Their values stand in the parent's scope.
+    static QList<ParameterText::Entry> instanceEntries(const Vymodule *child);
+    // The parameters of a child block whose values the design that places it
+    // puts in where it declares a net by the width of the child's port; any
+    // other name of that width stands in the design's scope.
+    static QSet<QString> childParameters(const Vymodule *child);
+    // The wires whose Datatype the text declares: the first wire of each
+    // net that internalWires declares under its own name.
+    static QList<const Vywire *> declaredWires(const Vymodule *block);
 
 Q_SIGNALS:
     void send(QString msg);
