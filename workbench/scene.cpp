@@ -1031,7 +1031,10 @@ void Scene::checkValues(Vymodule *top, int *count)
     // The Parameters of a placed block: the values its instance passes,
     // which stand in the scope of the design that places it.
     auto passed = [&](Vymodule *block, const Scope &parent) {
-        const QList<ParameterText::Entry> written = Verilog::instanceEntries(block);
+        // Without the model's file the defaults are not known: Compile
+        // names the file.
+        bool known = true;
+        const QList<ParameterText::Entry> written = Verilog::instanceEntries(block, &known);
         for (const ParameterText::Entry &entry : ParameterText(block->propertyValue(parametersRow)).entries) {
             if (entry.name.isEmpty() || !entry.assigned) {
                 entryProblem(ValueRules::Entry::Form, entry, block);
@@ -1047,7 +1050,7 @@ void Scene::checkValues(Vymodule *top, int *count)
                 continue;
             }
             for (const QString &name : qAsConst(read)) {
-                if (parent.declares(name))
+                if (!known || parent.declares(name))
                     continue;
                 const QString path = QLatin1Char('"') + itemPath(parent.block) + QLatin1Char('"');
                 refuse(tr("Parameters entry ") + quoted(entry.text) + tr(" of \"") + itemPath(block) + tr("\" names \"")
@@ -1135,9 +1138,10 @@ void Scene::checkValues(Vymodule *top, int *count)
         QStringList names;
         if (!child || !ValueRules::isDatasize(datasize, &names))
             continue;
-        const QSet<QString> own = Verilog::childParameters(child);
+        bool known = true;
+        const QSet<QString> own = Verilog::childParameters(child, &known);
         for (const QString &name : qAsConst(names)) {
-            if (own.contains(name) || design.declares(name))
+            if (!known || own.contains(name) || design.declares(name))
                 continue;
             const QString path = QLatin1Char('"') + itemPath(top) + QLatin1Char('"');
             refuse(tr("Datasize ") + quoted(datasize) + tr(" of \"") + itemPath(driver) + tr("\" names \"") + name

@@ -97,9 +97,12 @@ bool afterBase(const QString &text, int at)
     return at > 0 && text.at(at - 1) == QLatin1Char('\'');
 }
 
-// The Parameters of the design file a placed block refers to.
-QString modelParameters(const Vymodule *child)
+// The Parameters of the design file a placed block refers to; *read is
+// false when the file can not be read.
+QString modelParameters(const Vymodule *child, bool *read = nullptr)
 {
+    if (read)
+        *read = false;
     const QString path = resolveLibraryReference(prop(child, "File"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
@@ -108,17 +111,22 @@ QString modelParameters(const Vymodule *child)
         return QString();
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> model(qgraphicsitem_cast<Vymodule *>(document.root));
+    if (read)
+        *read = model != nullptr;
     return model ? prop(model.get(), "Parameters") : QString();
 }
 
 // The defaults of the module a child block instantiates: a drawn block's
-// module carries the block's own Parameters, a placed one those of its file.
-QMap<QString, QString> moduleDefaults(const Vymodule *child)
+// module carries the block's own Parameters, a placed one those of its
+// file. *known is false when that file can not be read.
+QMap<QString, QString> moduleDefaults(const Vymodule *child, bool *known = nullptr)
 {
+    if (known)
+        *known = true;
     if (prop(child, "Type") == QLatin1String("module"))
         return namedValues(prop(child, "Parameters"));
     if (!prop(child, "File").isEmpty())
-        return namedValues(modelParameters(child));
+        return namedValues(modelParameters(child, known));
     return {};
 }
 
@@ -397,9 +405,9 @@ QStringList Verilog::parameterEntries(const QString &parameters)
     return texts;
 }
 
-QList<ParameterText::Entry> Verilog::instanceEntries(const Vymodule *child)
+QList<ParameterText::Entry> Verilog::instanceEntries(const Vymodule *child, bool *known)
 {
-    return instanceOverrides(child, moduleDefaults(child));
+    return instanceOverrides(child, moduleDefaults(child, known));
 }
 
 QString Verilog::numericDatasize(const QString &datasize, const QString &parameters, QString *unresolved)
@@ -506,10 +514,10 @@ void Verilog::internalWires(Vymodule *block, QTextStream &out)
     out << "\n";
 }
 
-QSet<QString> Verilog::childParameters(const Vymodule *child)
+QSet<QString> Verilog::childParameters(const Vymodule *child, bool *known)
 {
     QSet<QString> names;
-    const QMap<QString, QString> defaults = moduleDefaults(child);
+    const QMap<QString, QString> defaults = moduleDefaults(child, known);
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
         names.insert(it.key());
     for (const ParameterText::Entry &entry : instanceOverrides(child, defaults))

@@ -92,12 +92,15 @@ public:
     static QStringList parameterEntries(const QString &parameters);
     // The entries of a child block's Parameters its instance passes by name
     // (".W(8)"): those that do not only repeat a default of the module it
-    // instantiates. Their values stand in the parent's scope.
-    static QList<ParameterText::Entry> instanceEntries(const Vymodule *child);
+    // instantiates. Their values stand in the parent's scope. *known is
+    // false when the model file of a placed block can not be read (then
+    // every entry is passed).
+    static QList<ParameterText::Entry> instanceEntries(const Vymodule *child, bool *known = nullptr);
     // The parameters of a child block whose values the design that places it
     // puts in where it declares a net by the width of the child's port; any
-    // other name of that width stands in the design's scope.
-    static QSet<QString> childParameters(const Vymodule *child);
+    // other name of that width stands in the design's scope. *known as for
+    // instanceEntries.
+    static QSet<QString> childParameters(const Vymodule *child, bool *known = nullptr);
     // The wires whose Datatype the text declares: the first wire of each
     // net that internalWires declares under its own name.
     static QList<const Vywire *> declaredWires(const Vymodule *block);

@@ -266,6 +266,13 @@ void TestVerilogText::moduleParameters_data()
     QTest::newRow("pieces keep their blanks") << "A = 1; B = 2;"
                                               << banner + "\tparameter A = 1;\n\tparameter  B = 2;\n\n";
     QTest::newRow("no ; at all") << "A=1" << banner + "\tparameter A=1;\n\n";
+    QTest::newRow("a ; in a string is no separator")
+        << "F = \"a;b\"; B = 2" << banner + "\tparameter F = \"a;b\";\n\tparameter  B = 2;\n\n";
+    QTest::newRow("empty statements are none") << "A=1;; ;B=2" << banner + "\tparameter A=1;\n\tparameter B=2;\n\n";
+    QTest::newRow("loose commas go") << ",A=1,;B=2,,C=3" << banner + "\tparameter A=1;\n\tparameter B=2, C=3;\n\n";
+    QTest::newRow("a type and a range before the name")
+        << "[1:0] IDLE = 2'b00, RUN = 2'b01; integer N = 4"
+        << banner + "\tparameter [1:0] IDLE = 2'b00, RUN = 2'b01;\n\tparameter  integer N = 4;\n\n";
     QTest::newRow("none") << "" << "";
 }
 
@@ -295,6 +302,10 @@ void TestVerilogText::nestedParameters_data()
     QTest::newRow("doubled separators") << "A=1;;,B=2" << QStringList{"A=1", "B=2"};
     QTest::newRow("blanks around =") << "A = 1, B= 2; C =3" << QStringList{"A = 1, B= 2", "C =3"};
     QTest::newRow("single") << "W=8" << QStringList{"W=8"};
+    QTest::newRow("a string keeps its separators") << "F = \"a;b,c\"; B=2" << QStringList{"F = \"a;b,c\"", "B=2"};
+    QTest::newRow("a comma between two others") << "A=1,,B=2" << QStringList{"A=1, B=2"};
+    QTest::newRow("a range before the name") << "[1:0] IDLE = 2'b00, RUN = 2'b01"
+                                             << QStringList{"[1:0] IDLE = 2'b00, RUN = 2'b01"};
 }
 
 void TestVerilogText::nestedParameters()
