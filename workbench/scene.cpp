@@ -13,8 +13,8 @@
 #include <QSet>
 #include <QTextEdit>
 
-#include "design.h"
 #include "codeassignments.h"
+#include "design.h"
 #include "designdocument.h"
 #include "globals.h"
 #include "graph.h"
@@ -33,8 +33,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 QPointer<Vyport> Scene::clickConnectPort;
 
@@ -1110,18 +1110,20 @@ void Scene::checkValues(Vymodule *top, int *count)
     for (Vyport *p : top->realPorts())
         port(p, isDeclared, directed, isDeclared ? &design : nullptr);
     for (Vymodule *child : qAsConst(top->modules)) {
-        const bool drawn = child->propertyValue(typeRow) == QLatin1String("module");
-        const Scope own = scopeOf(child);
-        if (drawn)
+        if (child->propertyValue(typeRow) == QLatin1String("module")) {
+            const Scope own = scopeOf(child);
             declared(own);
-        else
+            for (Vyport *p : child->realPorts())
+                port(p, true, true, &own);
+        } else {
             passed(child, design);
-        for (Vyport *p : child->realPorts())
-            port(p, drawn, drawn, drawn ? &own : nullptr);
+            for (Vyport *p : child->realPorts())
+                port(p, false, false, nullptr);
+        }
     }
     const Netlist netlist(top);
-    for (const Vywire *declared : Verilog::declaredWires(top)) {
-        auto *wire = const_cast<Vywire *>(declared);
+    for (const Vywire *named : Verilog::declaredWires(top)) {
+        auto *wire = const_cast<Vywire *>(named);
         const QString datatype = wire->propertyValue(datatypeRow);
         if (Verilog::declarationWord(datatype).isEmpty())
             refuse(tr("Datatype ") + quoted(datatype) + tr(" of \"") + itemPath(wire) + unknownType,
@@ -1351,8 +1353,8 @@ void Scene::checkDrivers(Vymodule *top, int *count)
         }
     }
     // A wire's Datatype counts only where the text declares the net by it.
-    for (const Vywire *declared : Verilog::declaredWires(top)) {
-        auto *wire = const_cast<Vywire *>(declared);
+    for (const Vywire *named : Verilog::declaredWires(top)) {
+        auto *wire = const_cast<Vywire *>(named);
         const QString datatype = wire->propertyValue(QStringLiteral("Datatype"));
         if (!Verilog::declaresVariable(datatype))
             continue;
