@@ -73,7 +73,9 @@ bool isVerilogKeyword(const QString &word)
         QStringLiteral("uwire"), QStringLiteral("vectored"), QStringLiteral("wait"),
         QStringLiteral("wand"), QStringLiteral("weak0"), QStringLiteral("weak1"),
         QStringLiteral("while"), QStringLiteral("wire"), QStringLiteral("wor"),
-        QStringLiteral("xnor"), QStringLiteral("xor")};
+        QStringLiteral("xnor"), QStringLiteral("xor"),
+        // Reserved by iverilog in its default mode, as the console runs it.
+        QStringLiteral("bool"), QStringLiteral("logic"), QStringLiteral("wone"), QStringLiteral("wreal")};
     return keywords.contains(word);
 }
 

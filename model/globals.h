@@ -24,7 +24,8 @@ extern Log appLog;
 bool hasLetter(const QString &text);
 
 // A name the generated Verilog can use as it is: [A-Za-z_][A-Za-z0-9_$]*
-// and no Verilog-2005 keyword. Names of designs, blocks, ports and nets
+// and no Verilog-2005 keyword nor a word iverilog reserves beside them in
+// its default mode (bool, logic, wone, wreal). Names of designs, blocks, ports and nets
 // become module names, file names and command-line words, so every check
 // of a name uses this one test.
 bool isVerilogIdentifier(const QString &name);

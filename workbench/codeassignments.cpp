@@ -67,7 +67,11 @@ QVector<Token> tokens(const QString &code)
             if (directive == QLatin1String("define") || directive == QLatin1String("include")
                 || directive == QLatin1String("timescale") || directive == QLatin1String("undef"))
                 end = endOfDirective(code, end);
-            list.append({Token::Symbol, QStringLiteral("`")});
+            static const QStringList plain{"define",    "undef", "timescale", "ifdef",          "ifndef",
+                                           "else",      "elsif", "endif",     "default_nettype", "resetall",
+                                           "celldefine", "endcelldefine", "line", "unconnected_drive",
+                                           "nounconnected_drive"};
+            list.append({Token::Symbol, plain.contains(directive) ? QStringLiteral("`") : QStringLiteral("``")});
             i = end;
         } else if (c == QLatin1Char('\\')) {
             while (i < n && !code.at(i).isSpace())
@@ -192,6 +196,21 @@ CodeAssignments::CodeAssignments(const QString &code)
     };
     for (int i = 0; i < list.size(); ++i) {
         const Token &t = list.at(i);
+        macros = macros || isSymbol(t, "``");
+        // "parameter [3:0] A = 1, B = A + 1;": the names before an "="
+        // outside brackets, up to the ";".
+        if (t.kind == Token::Word && (t.text == QLatin1String("parameter") || t.text == QLatin1String("localparam"))) {
+            int depth = 0;
+            for (int j = i + 1; j < list.size() && !(depth == 0 && isSymbol(list.at(j), ";")); ++j) {
+                const Token &u = list.at(j);
+                if (isSymbol(u, "(") || isSymbol(u, "[") || isSymbol(u, "{"))
+                    ++depth;
+                else if (isSymbol(u, ")") || isSymbol(u, "]") || isSymbol(u, "}"))
+                    depth = qMax(0, depth - 1);
+                else if (depth == 0 && u.kind == Token::Word && j + 1 < list.size() && isSymbol(list.at(j + 1), "="))
+                    parameters.insert(u.text);
+            }
+        }
         if (t.kind == Token::Symbol) {
             if (isSymbol(t, "{") && nest == 0 && starts(i)) {
                 // "{cout, sum} = a + b;": every name in it is assigned.

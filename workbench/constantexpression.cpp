@@ -86,6 +86,12 @@ ConstantExpression::ConstantExpression(const QMap<QString, QString> &names)
 {
 }
 
+ConstantExpression::ConstantExpression(const QMap<QString, QString> &names, const QMap<QString, QString> &types)
+    : names(names)
+    , types(types)
+{
+}
+
 bool ConstantExpression::value(const QString &text, qint64 *result)
 {
     Value v;
@@ -137,8 +143,11 @@ bool ConstantExpression::parameter(const QString &name, Value *result)
     worked.insert(name, Worked());
     Value v;
     bool widened = false;
-    const bool ok = evaluate(names.value(name), &v, &widened);
+    bool ok = evaluate(names.value(name), &v, &widened);
     v.widthKnown = v.widthKnown && !widened;
+    const auto type = types.constFind(name);
+    if (ok && type != types.constEnd())
+        ok = typed(*type, &v);
     if (ok)
         worked[name] = Worked{State::Done, v};
     else if (tooDeep)
@@ -164,15 +173,44 @@ int ConstantExpression::expression(Parse &p)
         return -1;
     }
     ++depth;
-    const int node = binary(p, 0);
+    const int node = condition(p);
     --depth;
     return node;
 }
 
-// Levels from the loosest: << >>, + -, * / %, **.
+// "test ? first : second", the second choice grouping to the right.
+int ConstantExpression::condition(Parse &p)
+{
+    const int test = binary(p, 0);
+    const QString &t = p.text;
+    auto next = [&p, &t](QChar c) {
+        while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
+            ++p.at;
+        return p.at < t.size() && t.at(p.at) == c;
+    };
+    if (test < 0 || !next(QLatin1Char('?')))
+        return test;
+    ++p.at;
+    const int first = expression(p);
+    if (first < 0 || !next(QLatin1Char(':')))
+        return -1;
+    ++p.at;
+    const int second = expression(p);
+    if (second < 0)
+        return -1;
+    Node node;
+    node.op = Op::Condition;
+    node.a = test;
+    node.b = first;
+    node.c = second;
+    return add(p, node);
+}
+
+// Levels from the loosest: ||, &&, == != === !==, < <= > >=, << >>, + -,
+// * / %, **.
 int ConstantExpression::binary(Parse &p, int level)
 {
-    if (level > 3)
+    if (level > 7)
         return unary(p);
     int left = binary(p, level + 1);
     const QString &t = p.text;
@@ -180,31 +218,69 @@ int ConstantExpression::binary(Parse &p, int level)
         while (p.at < t.size() && VerilogLexer::isSpace(t.at(p.at)))
             ++p.at;
         const QStringRef rest = t.midRef(p.at);
+        auto starts = [&rest](const char *op) { return rest.startsWith(QLatin1String(op)); };
         Op op = Op::Leaf;
         int length = 1;
-        if (level == 0 && rest.startsWith(QLatin1String("<<")) && !rest.startsWith(QLatin1String("<<<")))
-            op = Op::ShiftLeft;
-        else if (level == 0 && rest.startsWith(QLatin1String(">>")) && !rest.startsWith(QLatin1String(">>>")))
-            op = Op::ShiftRight;
-        else if (level == 1 && rest.startsWith(QLatin1Char('+')))
-            op = Op::Add;
-        else if (level == 1 && rest.startsWith(QLatin1Char('-')))
-            op = Op::Subtract;
-        else if (level == 2 && rest.startsWith(QLatin1Char('*')) && !rest.startsWith(QLatin1String("**")))
-            op = Op::Multiply;
-        else if (level == 2 && rest.startsWith(QLatin1Char('/')))
-            op = Op::Divide;
-        else if (level == 2 && rest.startsWith(QLatin1Char('%')))
-            op = Op::Remainder;
-        else if (level == 3 && rest.startsWith(QLatin1String("**")))
-            op = Op::Power;
+        switch (level) {
+        case 0:
+            if (starts("||"))
+                op = Op::Or;
+            break;
+        case 1:
+            if (starts("&&") && !starts("&&&"))
+                op = Op::And;
+            break;
+        case 2:
+            if (starts("===") || starts("=="))
+                op = Op::Equal;
+            else if (starts("!==") || starts("!="))
+                op = Op::Unequal;
+            length = starts("===") || starts("!==") ? 3 : 2;
+            break;
+        case 3:
+            if (starts("<="))
+                op = Op::LessEqual;
+            else if (starts(">="))
+                op = Op::GreaterEqual;
+            else if (starts("<") && !starts("<<"))
+                op = Op::Less;
+            else if (starts(">") && !starts(">>"))
+                op = Op::Greater;
+            length = op == Op::LessEqual || op == Op::GreaterEqual ? 2 : 1;
+            break;
+        case 4:
+            if (starts("<<") && !starts("<<<"))
+                op = Op::ShiftLeft;
+            else if (starts(">>") && !starts(">>>"))
+                op = Op::ShiftRight;
+            length = 2;
+            break;
+        case 5:
+            if (starts("+"))
+                op = Op::Add;
+            else if (starts("-"))
+                op = Op::Subtract;
+            break;
+        case 6:
+            if (starts("*") && !starts("**"))
+                op = Op::Multiply;
+            else if (starts("/"))
+                op = Op::Divide;
+            else if (starts("%"))
+                op = Op::Remainder;
+            break;
+        default:
+            if (starts("**"))
+                op = Op::Power;
+            length = 2;
+        }
         if (op == Op::Leaf)
             return left;
-        // iverilog reads "++" and "--" as one operator of their own.
-        if (rest.startsWith(QLatin1String("++")) || rest.startsWith(QLatin1String("--")))
-            return -1;
-        if (op == Op::ShiftLeft || op == Op::ShiftRight || op == Op::Power)
+        if (op == Op::Or || op == Op::And)
             length = 2;
+        // iverilog reads "++" and "--" as one operator of their own.
+        if (starts("++") || starts("--"))
+            return -1;
         p.at += length;
         const int right = binary(p, level + 1);
         if (right < 0)
@@ -232,6 +308,16 @@ int ConstantExpression::unary(Parse &p)
             return operand;
         Node node;
         node.op = Op::Negate;
+        node.a = operand;
+        return add(p, node);
+    }
+    if (p.at + 1 < t.size() && t.at(p.at) == QLatin1Char('!') && t.at(p.at + 1) != QLatin1Char('=')) {
+        ++p.at;
+        const int operand = primary(p);
+        if (operand < 0)
+            return -1;
+        Node node;
+        node.op = Op::Not;
         node.a = operand;
         return add(p, node);
     }
@@ -363,6 +449,24 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result, bool *
             n.width = 32;
             n.isSigned = true;
             break;
+        case Op::Equal:
+        case Op::Unequal:
+        case Op::Less:
+        case Op::LessEqual:
+        case Op::Greater:
+        case Op::GreaterEqual:
+        case Op::And:
+        case Op::Or:
+        case Op::Not:
+            n.width = 1;
+            n.isSigned = false;
+            break;
+        case Op::Condition:
+            n.width = qMax(nodes[n.b].width, nodes[n.c].width);
+            n.isSigned = nodes[n.b].isSigned && nodes[n.c].isSigned;
+            n.widthKnown = nodes[n.b].widthKnown && nodes[n.c].widthKnown;
+            n.widened = true;
+            break;
         default: // a sign, a power or a shift: the left operand's type
             n.width = nodes[n.a].width;
             n.isSigned = nodes[n.a].isSigned;
@@ -395,7 +499,33 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result, bool *
             ownType(n.b);
             break;
         case Op::Clog2:
+        case Op::Not:
             ownType(n.a);
+            break;
+        case Op::And:
+        case Op::Or:
+            ownType(n.a);
+            ownType(n.b);
+            break;
+        case Op::Equal:
+        case Op::Unequal:
+        case Op::Less:
+        case Op::LessEqual:
+        case Op::Greater:
+        case Op::GreaterEqual: {
+            // Both operands in the type of the two.
+            const int width = qMax(nodes[n.a].width, nodes[n.b].width);
+            const bool isSigned = nodes[n.a].isSigned && nodes[n.b].isSigned;
+            for (int operand : {n.a, n.b}) {
+                nodes[operand].contextWidth = width;
+                nodes[operand].contextSigned = isSigned;
+            }
+            break;
+        }
+        case Op::Condition:
+            ownType(n.a);
+            inherits(n.b);
+            inherits(n.c);
             break;
         default:
             inherits(n.a);
@@ -405,6 +535,7 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result, bool *
     for (Node &n : nodes) {
         const qint64 a = n.a >= 0 ? nodes[n.a].number : 0;
         const qint64 b = n.b >= 0 ? nodes[n.b].number : 0;
+        const qint64 c = n.c >= 0 ? nodes[n.c].number : 0;
         qint64 r = 0;
         switch (n.op) {
         case Op::Leaf:
@@ -458,6 +589,36 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result, bool *
                     ++r;
             }
             break;
+        case Op::Equal:
+            r = a == b;
+            break;
+        case Op::Unequal:
+            r = a != b;
+            break;
+        case Op::Less:
+            r = a < b;
+            break;
+        case Op::LessEqual:
+            r = a <= b;
+            break;
+        case Op::Greater:
+            r = a > b;
+            break;
+        case Op::GreaterEqual:
+            r = a >= b;
+            break;
+        case Op::And:
+            r = a && b;
+            break;
+        case Op::Or:
+            r = a || b;
+            break;
+        case Op::Not:
+            r = !a;
+            break;
+        case Op::Condition:
+            r = a ? b : c;
+            break;
         }
         if (!fits(r, n.contextWidth, n.contextSigned))
             return false;
@@ -466,5 +627,61 @@ bool ConstantExpression::compute(std::vector<Node> &nodes, Value *result, bool *
     const Node &root = nodes.back();
     *result = Value{root.number, root.width, root.isSigned, root.widthKnown};
     *widened = root.widened;
+    return true;
+}
+
+// A value as a parameter of that type holds it: an integer, or the bits a
+// range holds, read signed or not. Other types have no value here.
+bool ConstantExpression::typed(const QString &type, Value *value)
+{
+    const int bracket = type.indexOf(QLatin1Char('['));
+    const QStringList words =
+            (bracket < 0 ? type : type.left(bracket)).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString range = bracket < 0 ? QString() : type.mid(bracket).trimmed();
+    if (range.isEmpty() && words == QStringList{QStringLiteral("integer")}) {
+        value->width = 32;
+        value->isSigned = true;
+        value->widthKnown = true;
+        return true;
+    }
+    if (words.size() > 1)
+        return false;
+    bool isSigned = value->isSigned;
+    if (words.size() == 1 && words.first() == QLatin1String("signed"))
+        isSigned = true;
+    else if (words.size() == 1 && words.first() == QLatin1String("unsigned"))
+        isSigned = false;
+    else if (words.size() == 1)
+        return false;
+    else if (!range.isEmpty())
+        isSigned = false;
+    qint64 width = value->width;
+    if (!range.isEmpty()) {
+        if (!range.startsWith(QLatin1Char('[')) || !range.endsWith(QLatin1Char(']')))
+            return false;
+        const QString bounds = range.mid(1, range.size() - 2);
+        const int colon = VerilogLexer::rangeColon(bounds);
+        Value msb;
+        Value lsb;
+        if (colon < 0 || !evaluate(bounds.left(colon), &msb) || !evaluate(bounds.mid(colon + 1), &lsb))
+            return false;
+        width = qAbs(msb.number - lsb.number) + 1;
+    } else if (isSigned == value->isSigned) {
+        return true;
+    } else if (!value->widthKnown) {
+        return false; // the bits to read again are iverilog's
+    }
+    if (width > 32)
+        return false;
+    // The low bits of the value, read with the sign.
+    const qint64 top = qint64(1) << width;
+    qint64 n = value->number % top;
+    if (n < 0)
+        n += top;
+    if (isSigned && n >= top / 2)
+        n -= top;
+    if (!inRange(n))
+        return false;
+    *value = Value{n, int(width), isSigned, true};
     return true;
 }

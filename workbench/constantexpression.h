@@ -9,9 +9,10 @@
 
 // Whole-number constant expressions of Verilog as widths and parameter
 // values are written: decimal numbers ("1_000"), sized and based literals
-// ("8'd8", "'hFF", "4'sb1010"), parameter names, + and - on a primary,
-// ** * / % + - << >> (each grouped left to right, as iverilog groups them),
-// parentheses and $clog2.
+// ("8'd8", "'hFF", "4'sb1010"), parameter names, + - and ! on a primary,
+// ** * / % + - << >> < <= > >= == != === !== && || (each grouped left to
+// right, as iverilog groups them), ?:, parentheses and $clog2. Strings,
+// reals, braces and the other operators and functions have no value.
 //
 // A value is given only where it is the one iverilog computes for the same
 // text: every step stays within 32-bit signed numbers and within the width
@@ -43,6 +44,10 @@ public:
     // most once, however often the texts name it; one that depends on
     // itself has no value.
     explicit ConstantExpression(const QMap<QString, QString> &names = QMap<QString, QString>());
+    // With what stands before some of the names where they are declared
+    // ("integer", "[3:0]", "signed"): their values take that type, and a
+    // type the evaluator does not know (real, time) gives no value.
+    ConstantExpression(const QMap<QString, QString> &names, const QMap<QString, QString> &types);
 
     // False when the text is no such expression or has no value.
     bool value(const QString &text, qint64 *result);
@@ -53,13 +58,17 @@ public:
     QString missing() const { return missingName; }
 
 private:
-    enum class Op : quint8 { Leaf, Negate, Add, Subtract, Multiply, Divide, Remainder, Power, ShiftLeft, ShiftRight, Clog2 };
+    enum class Op : quint8 {
+        Leaf, Negate, Add, Subtract, Multiply, Divide, Remainder, Power, ShiftLeft, ShiftRight, Clog2,
+        Equal, Unequal, Less, LessEqual, Greater, GreaterEqual, And, Or, Not, Condition
+    };
     // A leaf holds its number from the start, any other node once it is
     // computed. Kept small: a long text makes as many nodes.
     struct Node {
         qint64 number = 0;
         int a = -1;
         int b = -1;
+        int c = -1; // the second choice of a condition
         // The type the node has by itself, then the one its context gives it.
         int width = 32;
         int contextWidth = 32;
@@ -84,14 +93,17 @@ private:
     bool evaluate(const QString &text, Value *result, bool *widened = nullptr);
     bool parameter(const QString &name, Value *result);
     int expression(Parse &p);
+    int condition(Parse &p);
     int binary(Parse &p, int level);
     int unary(Parse &p);
     int primary(Parse &p);
     int number(Parse &p);
     int add(Parse &p, Node node);
     bool compute(std::vector<Node> &nodes, Value *result, bool *widened) const;
+    bool typed(const QString &type, Value *value);
 
     QMap<QString, QString> names;
+    QMap<QString, QString> types;
     QHash<QString, Worked> worked;
     int depth = 0;
     bool tooDeep = false;

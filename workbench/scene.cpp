@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTextEdit>
 
+#include "codeassignments.h"
 #include "design.h"
 #include "designdocument.h"
 #include "globals.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 QPointer<Vyport> Scene::clickConnectPort;
 
@@ -943,11 +945,14 @@ void Scene::checkNamesIn(QStringList &names, QList<QGraphicsItem *> &items, QGra
 
 // The Datasize, Datatype, Parameters and Time_Scale texts go into the
 // Verilog as they stand, where anything but their own form would be read
-// as more Verilog, or stop iverilog. Checked where the generator writes
-// them: the ports of a block are declared unless it is a "model" (a drawn
-// block always is), with direction lines unless it is a test bench; a
-// net's width may come from any port of the design or of a block; every
-// block's Parameters are written, a placed block's into its instance.
+// as more Verilog, or stop iverilog. Each is judged in the place the
+// generator writes it: the ports of a block are declared unless it is a
+// "model" (a drawn block always is), with direction lines unless it is a
+// test bench; the Parameters of the design and of a drawn block become
+// "parameter" lines of their modules, those of a placed block values of
+// its instance, in the design's scope; a wire's Datatype declares the net
+// it names. The names a width or a value reads must be parameters where it
+// stands: iverilog can bind no other.
 void Scene::checkValues(Vymodule *top, int *count)
 {
     if (!top)
@@ -955,6 +960,7 @@ void Scene::checkValues(Vymodule *top, int *count)
     const QString typeRow = QStringLiteral("Type");
     const QString datatypeRow = QStringLiteral("Datatype");
     const QString datasizeRow = QStringLiteral("Datasize");
+    const QString parametersRow = QStringLiteral("Parameters");
     auto refuse = [&](const QString &text, const QString &suggestion) {
         *count += 1;
         Q_EMIT send(text, *count, suggestion);
@@ -962,32 +968,120 @@ void Scene::checkValues(Vymodule *top, int *count)
     auto quoted = [](const QString &value) { return QLatin1Char('"') + Tab::shown(value) + QLatin1Char('"'); };
     const QString unknownType = tr("\" is not a data type the Verilog generator knows.");
 
-    // declared: the block's module declares them as parameters, where a
-    // name may stand once; a placed block only passes them to its instance.
-    auto parameters = [&](Vymodule *block, bool declared) {
-        const QString text = block->propertyValue(QStringLiteral("Parameters"));
-        const QStringList entries = Verilog::parameterEntries(text);
-        QStringList names;
-        for (int i = 0; i < entries.size(); ++i) {
-            const QString entry = entries.at(i).trimmed();
-            // What follows the last ";" is no entry when it is blank.
-            if (entry.isEmpty() && i + 1 == entries.size() && !text.trimmed().endsWith(QLatin1Char(',')))
+    // The parameters a block's module declares: its Parameters, and what
+    // its Code declares; a Code that reads a macro or a file may declare
+    // any.
+    struct Scope {
+        Vymodule *block = nullptr;
+        QSet<QString> own;
+        std::shared_ptr<CodeAssignments> code;
+        bool declares(const QString &name) const
+        {
+            return code->readsMore() || own.contains(name) || code->declaresParameter(name);
+        }
+    };
+    auto scopeOf = [&](Vymodule *block) {
+        Scope scope;
+        scope.block = block;
+        // An entry refused for its form still names its parameter: the
+        // widths that read it are not refused twice.
+        for (const ParameterText::Entry &entry : ParameterText(block->propertyValue(parametersRow)).entries)
+            scope.own.insert(entry.name);
+        scope.code = std::make_shared<CodeAssignments>(block->propertyValue(QStringLiteral("Code")));
+        return scope;
+    };
+    // The first name of a text that its scope does not declare: a port's
+    // is named as one. False when there is one.
+    auto unbound = [&](const QString &what, const Scope &scope, const QStringList &names) {
+        for (const QString &name : names) {
+            if (scope.declares(name))
                 continue;
-            QString name;
-            if (!ValueRules::isParameterEntry(entry, &name)) {
-                refuse(tr("Parameters entry ") + quoted(entry) + tr(" of \"") + itemPath(block)
-                               + tr("\" is not a name, \"=\" and a constant expression."),
-                       tr("Please write each parameter as NAME=value, the entries separated by \";\"."));
-            } else if (declared && names.contains(name)) {
-                refuse(tr("Parameters of \"") + itemPath(block) + tr("\" declare \"") + name + tr("\" twice."),
-                       tr("Please remove one of them."));
+            const QString path = QLatin1Char('"') + itemPath(scope.block) + QLatin1Char('"');
+            const bool port = scope.block->findPort(name) != nullptr;
+            refuse(what + tr(" names \"") + name
+                           + (port ? tr("\", a port of ") + path + tr(", where only a parameter can stand.")
+                                   : tr("\", which ") + path + tr(" does not declare as a parameter.")),
+                   tr("Please declare ") + name + tr(" in the Parameters of ") + path
+                           + tr(", or with parameter or localparam in its Code."));
+            return false;
+        }
+        return true;
+    };
+    auto entryProblem = [&](ValueRules::Entry problem, const ParameterText::Entry &entry, Vymodule *block) {
+        const QString what = tr("Parameters entry ") + quoted(entry.text) + tr(" of \"") + itemPath(block);
+        if (problem == ValueRules::Entry::Reserved) {
+            refuse(what + tr("\" names the parameter \"") + entry.name + tr("\", a word iverilog reserves."),
+                   tr("Please give the parameter another name."));
+        } else if (problem == ValueRules::Entry::Comment) {
+            refuse(what + tr("\" holds a comment, which the line the generator writes it into can not carry."),
+                   tr("Please keep comments in the Code."));
+        } else {
+            refuse(what + tr("\" is not a name, \"=\" and a constant expression."),
+                   tr("Please write each parameter as NAME=value, the entries separated by \";\"."));
+        }
+    };
+    // The Parameters of a module: "parameter" lines, where a name may
+    // stand once.
+    auto declared = [&](const Scope &scope) {
+        Vymodule *block = scope.block;
+        QStringList names;
+        for (const ParameterText::Entry &entry : ParameterText(block->propertyValue(parametersRow)).entries) {
+            QStringList read;
+            const ValueRules::Entry problem = ValueRules::parameterEntry(entry, true, &read);
+            if (problem != ValueRules::Entry::Sound) {
+                entryProblem(problem, entry, block);
+                continue;
             }
-            names << name;
+            if (names.contains(entry.name)) {
+                refuse(tr("Parameters of \"") + itemPath(block) + tr("\" declare \"") + entry.name + tr("\" twice."),
+                       tr("Please remove one of them."));
+                continue;
+            }
+            names << entry.name;
+            unbound(tr("Parameters entry ") + quoted(entry.text) + tr(" of \"") + itemPath(block) + QLatin1Char('"'),
+                    scope, read);
+        }
+    };
+    // The Parameters of a placed block: the values its instance passes,
+    // which stand in the scope of the design that places it.
+    auto passed = [&](Vymodule *block, const Scope &parent) {
+        // Without the model's file the defaults are not known: Compile
+        // names the file.
+        bool known = true;
+        const QList<ParameterText::Entry> written = Verilog::instanceEntries(block, &known);
+        for (const ParameterText::Entry &entry : ParameterText(block->propertyValue(parametersRow)).entries) {
+            if (entry.name.isEmpty() || !entry.assigned) {
+                entryProblem(ValueRules::Entry::Form, entry, block);
+                continue;
+            }
+            if (std::none_of(written.begin(), written.end(),
+                             [&entry](const ParameterText::Entry &w) { return w.text == entry.text; }))
+                continue;
+            QStringList read;
+            const ValueRules::Entry problem = ValueRules::parameterEntry(entry, false, &read);
+            if (problem != ValueRules::Entry::Sound) {
+                entryProblem(problem, entry, block);
+                continue;
+            }
+            for (const QString &name : qAsConst(read)) {
+                if (!known || parent.declares(name))
+                    continue;
+                const QString path = QLatin1Char('"') + itemPath(parent.block) + QLatin1Char('"');
+                refuse(tr("Parameters entry ") + quoted(entry.text) + tr(" of \"") + itemPath(block) + tr("\" names \"")
+                               + name + tr("\", which its instance in ") + path
+                               + tr(" can not see: the values of a placed block stand in the scope of the design "
+                                    "that places it."),
+                       tr("Please give the value in numbers, or declare ") + name + tr(" in the Parameters of ")
+                               + path + tr(", or with parameter or localparam in its Code."));
+                break;
+            }
         }
     };
     // declared: the port has a declaration of its own; directed: a
-    // direction line before it, with the same width.
-    auto port = [&](Vyport *p, bool declared, bool directed) {
+    // direction line before it, with the same width; scope: the module
+    // whose parameters its width may name, or null where it is not written.
+    QSet<const Vyport *> refusedSizes;
+    auto port = [&](Vyport *p, bool declared, bool directed, const Scope *scope) {
         const QString datatype = p->propertyValue(datatypeRow);
         const QString datasize = p->propertyValue(datasizeRow);
         const QString word = Verilog::declarationWord(datatype);
@@ -1003,36 +1097,76 @@ void Scene::checkValues(Vymodule *top, int *count)
                            + quoted(datasize) + tr(": an integer has 32 bits of its own."),
                    tr("Please make its Datatype reg, or leave its Datasize empty."));
         }
-        if (!ValueRules::isDatasize(datasize)) {
+        QStringList names;
+        if (!ValueRules::isDatasize(datasize, &names)) {
+            refusedSizes.insert(p);
             refuse(tr("Datasize ") + quoted(datasize) + tr(" of \"") + itemPath(p)
                            + tr("\" is not a width or a range of constant expressions."),
                    tr("Please give a number of bits, a parameter name, or a range such as 7:0 or WIDTH-1:0."));
+        } else if (scope
+                   && !unbound(tr("Datasize ") + quoted(datasize) + tr(" of \"") + itemPath(p) + QLatin1Char('"'),
+                               *scope, names)) {
+            refusedSizes.insert(p);
         }
     };
 
     const QString type = top->propertyValue(typeRow);
-    parameters(top, true);
+    const Scope design = scopeOf(top);
+    declared(design);
     const QString scale = top->propertyValue(QStringLiteral("Time_Scale"));
     if (!scale.isEmpty() && !ValueRules::isTimeScale(scale)) {
         refuse(tr("Time_Scale ") + quoted(scale) + tr(" of \"") + itemPath(top) + tr("\" is not a Verilog time scale."),
                tr("Please write it as unit/precision, such as 1ns/1ps: each 1, 10 or 100 and one of s, ms, us, ns, "
                   "ps and fs, the precision not coarser than the unit."));
     }
-    const bool declared = type != QLatin1String("model");
-    const bool directed = declared && type.toLower() != QLatin1String("testbench");
+    const bool isDeclared = type != QLatin1String("model");
+    const bool directed = isDeclared && type.toLower() != QLatin1String("testbench");
     for (Vyport *p : top->realPorts())
-        port(p, declared, directed);
+        port(p, isDeclared, directed, isDeclared ? &design : nullptr);
     for (Vymodule *child : qAsConst(top->modules)) {
-        const bool drawn = child->propertyValue(typeRow) == QLatin1String("module");
-        parameters(child, drawn);
-        for (Vyport *p : child->realPorts())
-            port(p, drawn, drawn);
+        if (child->propertyValue(typeRow) == QLatin1String("module")) {
+            const Scope own = scopeOf(child);
+            declared(own);
+            for (Vyport *p : child->realPorts())
+                port(p, true, true, &own);
+        } else {
+            passed(child, design);
+            for (Vyport *p : child->realPorts())
+                port(p, false, false, nullptr);
+        }
     }
-    for (Vywire *wire : qAsConst(top->wires)) {
+    const Netlist netlist(top);
+    for (const Vywire *named : Verilog::declaredWires(top)) {
+        auto *wire = const_cast<Vywire *>(named);
         const QString datatype = wire->propertyValue(datatypeRow);
         if (Verilog::declarationWord(datatype).isEmpty())
             refuse(tr("Datatype ") + quoted(datatype) + tr(" of \"") + itemPath(wire) + unknownType,
                    tr("Please choose wire."));
+        // The net takes the width of a child's port that drives it, with
+        // the child's parameters put in: its other names stand in the
+        // design's scope.
+        const Netlist::Net *net = netlist.netOf(wire->fromPort);
+        Vyport *driver = net ? net->driver : nullptr;
+        if (!driver || netlist.onBlock(driver) || refusedSizes.contains(driver))
+            continue;
+        auto *child = qgraphicsitem_cast<Vymodule *>(driver->parentItem());
+        const QString datasize = driver->propertyValue(datasizeRow);
+        QStringList names;
+        if (!child || !ValueRules::isDatasize(datasize, &names))
+            continue;
+        bool known = true;
+        const QSet<QString> own = Verilog::childParameters(child, &known);
+        for (const QString &name : qAsConst(names)) {
+            if (!known || own.contains(name) || design.declares(name))
+                continue;
+            const QString path = QLatin1Char('"') + itemPath(top) + QLatin1Char('"');
+            refuse(tr("Datasize ") + quoted(datasize) + tr(" of \"") + itemPath(driver) + tr("\" names \"") + name
+                           + tr("\", which the net ") + net->name + tr(" of ") + path
+                           + tr(" takes its width by, but ") + path + tr(" does not declare as a parameter."),
+                   tr("Please declare ") + name + tr(" in the Parameters of ") + path
+                           + tr(", or give the width with the Parameters of \"") + itemPath(child) + tr("\" alone."));
+            break;
+        }
     }
 }
 
@@ -1232,7 +1366,9 @@ void Scene::checkDrivers(Vymodule *top, int *count)
                         *count, tr("Please make its Datatype wire; an assign in the Code can drive it."));
         }
     }
-    for (Vywire *wire : qAsConst(top->wires)) {
+    // A wire's Datatype counts only where the text declares the net by it.
+    for (const Vywire *named : Verilog::declaredWires(top)) {
+        auto *wire = const_cast<Vywire *>(named);
         const QString datatype = wire->propertyValue(QStringLiteral("Datatype"));
         if (!Verilog::declaresVariable(datatype))
             continue;

@@ -54,27 +54,59 @@ const char *const unaryOperators[] = {"~&", "~|", "~^", "^~", "!", "~", "&", "|"
 // Words of iverilog's own that begin like operators ("W--1" is not W - -1).
 const char *const otherWords[] = {"&&&", "--", "++", "->", "*>", nullptr};
 
+// A comment outside strings: it would take the rest of the line, or more.
+bool hasComment(const QString &text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('"')) {
+            const int end = VerilogLexer::stringEnd(text, i);
+            if (end < 0)
+                return false;
+            i = end - 1;
+        } else if (text.at(i) == QLatin1Char('/')
+                   && (text.at(i + 1) == QLatin1Char('/') || text.at(i + 1) == QLatin1Char('*'))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-bool ValueRules::isConstantExpression(const QString &text)
+namespace {
+
+// width: an expression of a width, which the parent of a block may declare
+// again with the block's parameters put in as values: no braces or selects,
+// which that would break.
+bool readExpression(const QString &text, bool width, QStringList *names)
 {
     // On one line, with blanks and tabs only: a number's form would take
     // any of Verilog's white space.
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return VerilogLexer::isSpace(c) && !isBlank(c); }))
         return false;
-    // Read as a sequence of operands and operators: a bracket or a call
-    // opens a frame, a "?" waits in its frame for its ":". No recursion, so
-    // that a text of any depth is read.
+    // Read as a sequence of operands and operators: a bracket, a call or a
+    // brace opens a frame, a "?" waits in its frame for its ":". No
+    // recursion, so that a text of any depth is read.
+    enum class Kind { Bracket, Call, Braces, Select };
     struct Frame {
-        int arity = 0; // of a call; 0 for a plain bracket
+        Kind kind = Kind::Bracket;
+        int arity = 0; // of a system function; 0 for any number of arguments
         int arguments = 1;
-        int pending = 0; // "?" without its ":"
+        int pending = 0;       // "?" without its ":"
+        bool repeats = false;  // braces whose count has opened the braces it repeats
+        bool repeated = false; // and those braces have closed: only "}" comes next
+        bool part = false;     // a select's ":", "+:" or "-:" has come
     };
     std::vector<Frame> frames(1);
     bool operand = true; // an operand comes next
     bool unary = false;  // after a unary operator, whose operand is a primary
     const int n = text.size();
     int i = 0;
+    auto skipBlanks = [&text, n](int at) {
+        while (at < n && isBlank(text.at(at)))
+            ++at;
+        return at;
+    };
     while (i < n) {
         const QChar c = text.at(i);
         if (isBlank(c)) {
@@ -90,6 +122,17 @@ bool ValueRules::isConstantExpression(const QString &text)
             if (c == QLatin1Char('(')) {
                 frames.emplace_back();
                 ++i;
+            } else if (c == QLatin1Char('{') && !width) {
+                Frame braces;
+                braces.kind = Kind::Braces;
+                frames.push_back(braces);
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                const int end = VerilogLexer::stringEnd(text, i);
+                if (end < 0)
+                    return false;
+                i = end;
+                operand = false;
             } else if (VerilogLexer::isDigit(c) || c == QLatin1Char('\'')) {
                 const int length = VerilogLexer::number(text, i).length;
                 if (!length)
@@ -101,21 +144,35 @@ bool ValueRules::isConstantExpression(const QString &text)
                 while (end < n && VerilogLexer::inName(text.at(end)))
                     ++end;
                 const QString word = text.mid(i, end - i);
-                i = end;
+                i = skipBlanks(end);
+                const bool call = i < n && text.at(i) == QLatin1Char('(');
                 if (c == QLatin1Char('$')) {
                     const int arity = arityOf(word);
-                    while (i < n && isBlank(text.at(i)))
-                        ++i;
-                    if (!arity || i >= n || text.at(i) != QLatin1Char('('))
+                    if (!arity || !call)
                         return false;
+                } else if (!isVerilogIdentifier(word)) {
+                    return false;
+                }
+                if (call) {
+                    // A system function, or a constant function the Code
+                    // may declare.
                     ++i;
-                    Frame call;
-                    call.arity = arity;
-                    frames.push_back(call);
+                    Frame frame;
+                    frame.kind = Kind::Call;
+                    frame.arity = c == QLatin1Char('$') ? arityOf(word) : 0;
+                    frames.push_back(frame);
                 } else {
-                    if (!isVerilogIdentifier(word))
-                        return false;
+                    if (names)
+                        names->append(word);
                     operand = false;
+                    // A bit or part of a parameter: "W[0]", "W[3:0]", "W[i+:2]".
+                    if (i < n && text.at(i) == QLatin1Char('[') && !width) {
+                        Frame select;
+                        select.kind = Kind::Select;
+                        frames.push_back(select);
+                        operand = true;
+                        ++i;
+                    }
                 }
             } else {
                 const int length = operatorAt(text, i, unaryOperators);
@@ -126,13 +183,47 @@ bool ValueRules::isConstantExpression(const QString &text)
             }
             continue;
         }
-        if (c == QLatin1Char(')')) {
-            if (frames.size() < 2 || frame.pending || (frame.arity && frame.arguments != frame.arity))
+        // After a replication's braces only the "}" of its count.
+        if (frame.repeated && c != QLatin1Char('}'))
+            return false;
+        if (c == QLatin1Char(']')) {
+            if (frame.kind != Kind::Select || frame.pending)
                 return false;
             frames.pop_back();
             ++i;
+        } else if (frame.kind == Kind::Select && !frame.pending && !frame.part
+                   && (c == QLatin1Char(':') || text.midRef(i, 2) == QLatin1String("+:")
+                       || text.midRef(i, 2) == QLatin1String("-:"))) {
+            frame.part = true;
+            operand = true;
+            i += c == QLatin1Char(':') ? 1 : 2;
+        } else if (c == QLatin1Char(')')) {
+            if (frame.kind == Kind::Braces || frame.kind == Kind::Select || frames.size() < 2 || frame.pending
+                || (frame.arity && frame.arguments != frame.arity))
+                return false;
+            frames.pop_back();
+            ++i;
+        } else if (c == QLatin1Char('}')) {
+            if (frame.kind != Kind::Braces || frame.pending)
+                return false;
+            frames.pop_back();
+            ++i;
+            Frame &outer = frames.back();
+            if (outer.repeats && !outer.repeated)
+                outer.repeated = true;
+        } else if (c == QLatin1Char('{')) {
+            // "{4{1'b0}}": the count, then the braces it repeats.
+            if (frame.kind != Kind::Braces || frame.repeats || frame.arguments != 1 || frame.pending)
+                return false;
+            frame.repeats = true;
+            Frame braces;
+            braces.kind = Kind::Braces;
+            frames.push_back(braces);
+            operand = true;
+            ++i;
         } else if (c == QLatin1Char(',')) {
-            if (!frame.arity || frame.pending || frame.arguments >= frame.arity)
+            if (frame.kind == Kind::Bracket || frame.kind == Kind::Select || frame.repeats || frame.pending
+                || (frame.arity && frame.arguments >= frame.arity))
                 return false;
             ++frame.arguments;
             operand = true;
@@ -158,59 +249,109 @@ bool ValueRules::isConstantExpression(const QString &text)
     return !operand && frames.size() == 1 && !frames.back().pending;
 }
 
-bool ValueRules::isDatasize(const QString &datasize)
+} // namespace
+
+bool ValueRules::isConstantExpression(const QString &text, QStringList *names)
+{
+    return readExpression(text, false, names);
+}
+
+bool ValueRules::isDatasize(const QString &datasize, QStringList *names)
 {
     if (datasize.trimmed().isEmpty())
         return true;
-    // The range's ":" stands outside the brackets, where a conditional's
-    // ":" could not tell from it.
-    int colon = -1;
-    int depth = 0;
-    for (int i = 0; i < datasize.size(); ++i) {
-        const QChar c = datasize.at(i);
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (c == QLatin1Char(':') && depth == 0 && colon >= 0)
-            return false;
-        else if (c == QLatin1Char(':') && depth == 0)
-            colon = i;
-    }
+    const int colon = VerilogLexer::rangeColon(datasize);
     if (colon < 0) {
-        // As the generator declares a width: n bits (blanks around them
-        // allowed), or a parameter's count of bits. Any other expression
-        // would be a SystemVerilog size.
-        int from = 0;
-        int to = datasize.size();
-        while (from < to && isBlank(datasize.at(from)))
-            ++from;
-        while (to > from && isBlank(datasize.at(to - 1)))
-            --to;
-        const QString digits = datasize.mid(from, to - from);
+        // As the generator declares a width: n bits (white space around
+        // them and a "+" before them allowed), or a parameter's count of
+        // bits; it writes either anew. Any other expression would be a
+        // SystemVerilog size.
+        const QString bare = datasize.trimmed();
+        QString digits = bare;
+        if (digits.startsWith(QLatin1Char('+')))
+            digits.remove(0, 1);
         bool number = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), VerilogLexer::isDigit);
         if (number)
-            digits.toInt(&number);
-        return number || isVerilogIdentifier(datasize);
+            datasize.toInt(&number);
+        if (number)
+            return true;
+        if (datasize.contains(QLatin1Char(':')) || !isVerilogIdentifier(bare))
+            return false;
+        if (names)
+            names->append(bare);
+        return true;
     }
-    return isConstantExpression(datasize.left(colon)) && isConstantExpression(datasize.mid(colon + 1));
+    // A range stands as written, inside a declaration's line.
+    return readExpression(datasize.left(colon), true, names) && readExpression(datasize.mid(colon + 1), true, names);
 }
 
-bool ValueRules::isParameterEntry(const QString &entry, QString *name)
+bool ValueRules::isParameterDeclaration(const QString &declaration, QStringList *names)
 {
-    const int equals = entry.indexOf(QLatin1Char('='));
-    if (equals < 0 || entry.indexOf(QLatin1Char('='), equals + 1) >= 0)
+    const int n = declaration.size();
+    int i = 0;
+    auto word = [&]() {
+        while (i < n && VerilogLexer::isSpace(declaration.at(i)))
+            ++i;
+        int end = i;
+        while (end < n && VerilogLexer::inName(declaration.at(end)))
+            ++end;
+        return declaration.mid(i, end - i);
+    };
+    auto take = [&](const QStringList &words) {
+        const QString w = word();
+        if (!words.contains(w))
+            return false;
+        i += w.size();
+        return true;
+    };
+    // The types iverilog's default mode takes before a parameter's name.
+    if (take({QStringLiteral("integer"), QStringLiteral("real"), QStringLiteral("realtime"), QStringLiteral("time")}))
+        return word().isEmpty() && i == n;
+    take({QStringLiteral("logic"), QStringLiteral("bool")});
+    take({QStringLiteral("signed"), QStringLiteral("unsigned")});
+    if (!word().isEmpty())
         return false;
-    const QString left = entry.left(equals).trimmed();
-    if (!isVerilogIdentifier(left))
+    if (i == n)
+        return true;
+    // A range in brackets, which ends the declaration.
+    QString range = declaration.mid(i).trimmed();
+    if (!range.startsWith(QLatin1Char('[')) || !range.endsWith(QLatin1Char(']')))
         return false;
-    if (name)
-        *name = left;
-    return isConstantExpression(entry.mid(equals + 1));
+    range = range.mid(1, range.size() - 2);
+    const int colon = VerilogLexer::rangeColon(range);
+    return colon >= 0 && isConstantExpression(range.left(colon), names)
+           && isConstantExpression(range.mid(colon + 1), names);
+}
+
+ValueRules::Entry ValueRules::parameterEntry(const ParameterText::Entry &entry, bool declared, QStringList *names)
+{
+    if (!entry.name.isEmpty() && isVerilogKeyword(entry.name))
+        return Entry::Reserved;
+    if (entry.name.isEmpty() || !entry.assigned)
+        return Entry::Form;
+    if (hasComment(entry.text))
+        return Entry::Comment;
+    // An instance passes the value only; the declaration stays with the
+    // module, where it may stand on the first entry of its statement.
+    if (declared) {
+        if (!entry.opens && !entry.declaration.isEmpty())
+            return Entry::Form;
+        if (!isParameterDeclaration(entry.declaration, names))
+            return Entry::Form;
+    }
+    return isConstantExpression(entry.value, names) ? Entry::Sound : Entry::Form;
 }
 
 bool ValueRules::isTimeScale(const QString &text)
 {
+    // The directive takes the rest of its line: a "//" comment may end it.
+    const int comment = text.indexOf(QLatin1String("//"));
+    if (comment >= 0) {
+        const QString rest = text.mid(comment);
+        if (std::any_of(rest.begin(), rest.end(), [](QChar c) { return VerilogLexer::isSpace(c) && !isBlank(c); }))
+            return false;
+        return isTimeScale(text.left(comment));
+    }
     static const QRegularExpression form(
             QStringLiteral("\\A[ \\t]*(1|10|100)[ \\t]*(s|ms|us|ns|ps|fs)[ \\t]*/"
                            "[ \\t]*(1|10|100)[ \\t]*(s|ms|us|ns|ps|fs)[ \\t]*\\z"));

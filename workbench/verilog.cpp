@@ -16,8 +16,10 @@
 #include "fpgasettings.h"
 #include "globals.h"
 #include "netlist.h"
+#include "parametertext.h"
 #include "replacingfile.h"
 #include "textsplitter.h"
+#include "veriloglexer.h"
 #include "vymodule.h"
 #include "vyport.h"
 #include "vywire.h"
@@ -68,74 +70,11 @@ QString moduleNameOf(const Vymodule *child)
     return cls == QLatin1String("module") ? child->name() : cls;
 }
 
-// Pieces of a nested block's Parameters: cut only at ";", so that an
-// expression keeps its blanks and commas; empty pieces would give
-// "parameter ;". Commas at the ends were separators once and go.
-QStringList nestedParameters(const QString &parameters)
-{
-    TextSplitter splitter(QStringLiteral(";"));
-    splitter.split(parameters);
-    QStringList pieces;
-    for (int i = 0; i < splitter.count(); ++i) {
-        QString piece = splitter.part(i).trimmed();
-        while (piece.startsWith(QLatin1Char(',')))
-            piece = piece.mid(1).trimmed();
-        while (piece.endsWith(QLatin1Char(',')))
-            piece = piece.left(piece.size() - 1).trimmed();
-        if (!piece.isEmpty())
-            pieces.append(piece);
-    }
-    return pieces;
-}
-
-// The entries of a Parameters text: cut at ";", and at "," outside
-// brackets and strings, as a Verilog parameter list separates them
-// ("WIDTH=8, DEPTH=4").
-QStringList entriesOf(const QString &parameters)
-{
-    QStringList entries;
-    int depth = 0;
-    bool inString = false;
-    int start = 0;
-    for (int i = 0; i <= parameters.size(); ++i) {
-        const QChar c = i < parameters.size() ? parameters.at(i) : QChar(QLatin1Char(';'));
-        // A ";" ends an entry wherever it stands, as the module head cuts them.
-        if (inString && c != QLatin1Char(';')) {
-            if (c == QLatin1Char('"'))
-                inString = false;
-            else if (c == QLatin1Char('\\') && i + 1 < parameters.size())
-                ++i;
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            inString = true;
-        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
-            ++depth;
-        } else if ((c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) && depth > 0) {
-            --depth;
-        } else if (c == QLatin1Char(';') || (c == QLatin1Char(',') && depth == 0)) {
-            entries.append(parameters.mid(start, i - start));
-            start = i + 1;
-            depth = 0;
-            inString = false;
-        }
-    }
-    return entries;
-}
-
 // NAME=value entries of a Parameters text, name and value trimmed; other
 // pieces are left out.
 QMap<QString, QString> namedValues(const QString &parameters)
 {
-    QMap<QString, QString> values;
-    for (const QString &entry : entriesOf(parameters)) {
-        TextSplitter parts(QStringLiteral("="));
-        parts.split(entry);
-        const QString name = parts.part(0).trimmed();
-        if (parts.count() == 2 && isVerilogIdentifier(name))
-            values.insert(name, parts.part(1).trimmed());
-    }
-    return values;
+    return ParameterText(parameters).values();
 }
 
 // Names in a Verilog text, with the digits of a based literal ("8'hFF")
@@ -159,9 +98,12 @@ bool afterBase(const QString &text, int at)
     return at > 0 && text.at(at - 1) == QLatin1Char('\'');
 }
 
-// The Parameters of the design file a placed block refers to.
-QString modelParameters(const Vymodule *child)
+// The Parameters of the design file a placed block refers to; *read is
+// false when the file can not be read.
+QString modelParameters(const Vymodule *child, bool *read = nullptr)
 {
+    if (read)
+        *read = false;
     const QString path = resolveLibraryReference(prop(child, "File"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
@@ -170,53 +112,43 @@ QString modelParameters(const Vymodule *child)
         return QString();
     document.readModule(nullptr, document.element);
     std::unique_ptr<Vymodule> model(qgraphicsitem_cast<Vymodule *>(document.root));
+    if (read)
+        *read = model != nullptr;
     return model ? prop(model.get(), "Parameters") : QString();
 }
 
 // The defaults of the module a child block instantiates: a drawn block's
-// module carries the block's own Parameters, a placed one those of its file.
-QMap<QString, QString> moduleDefaults(const Vymodule *child)
+// module carries the block's own Parameters, a placed one those of its
+// file. *known is false when that file can not be read.
+QMap<QString, QString> moduleDefaults(const Vymodule *child, bool *known = nullptr)
 {
+    if (known)
+        *known = true;
     if (prop(child, "Type") == QLatin1String("module"))
         return namedValues(prop(child, "Parameters"));
     if (!prop(child, "File").isEmpty())
-        return namedValues(modelParameters(child));
+        return namedValues(modelParameters(child, known));
     return {};
 }
 
-// One value of an instance's parameter list; name is empty for one given
-// by position.
-struct Override {
-    QString name;
-    QString value;
-};
-
-// The values an instance of child passes. Placing a model copies its
-// defaults into the block, but an instance's values stand in the parent's
-// scope, where a default naming another of the module's parameters cannot
-// be bound: one that only repeats the module's own default is left to the
-// module, which works it out from the other values itself.
-QList<Override> instanceOverrides(const Vymodule *child, const QMap<QString, QString> &defaults,
-                                  bool *leftOut = nullptr)
+// The values an instance of child passes, by name. Placing a model copies
+// its defaults into the block, but an instance's values stand in the
+// parent's scope, where a default naming another of the module's
+// parameters cannot be bound: one that only repeats the module's own
+// default is left to the module, which works it out from the other values
+// itself. An entry without a name or value passes nothing.
+QList<ParameterText::Entry> instanceOverrides(const Vymodule *child, const QMap<QString, QString> &defaults,
+                                              bool *leftOut = nullptr)
 {
     if (leftOut)
         *leftOut = false;
-    QList<Override> overrides;
-    for (const QString &entry : entriesOf(prop(child, "Parameters"))) {
-        TextSplitter parts(QStringLiteral("="));
-        parts.split(entry);
-        if (parts.count() != 2)
+    QList<ParameterText::Entry> overrides;
+    for (const ParameterText::Entry &entry : ParameterText(prop(child, "Parameters")).entries) {
+        if (entry.name.isEmpty() || !entry.assigned)
             continue;
-        // By name: "K=2" alone must not set the first parameter.
-        const QString name = parts.part(0).trimmed();
-        if (!isVerilogIdentifier(name)) {
-            overrides.append({QString(), parts.part(1)});
-            continue;
-        }
-        const QString value = parts.part(1).trimmed();
-        const auto own = defaults.constFind(name);
-        if (own == defaults.constEnd() || *own != value)
-            overrides.append({name, value});
+        const auto own = defaults.constFind(entry.name);
+        if (own == defaults.constEnd() || *own != entry.value)
+            overrides.append(entry);
         else if (leftOut)
             *leftOut = true;
     }
@@ -320,10 +252,8 @@ QString widthInParent(const QString &datasize, const Vymodule *child, QString *f
         return width;
     ChildParameters scope;
     scope.defaults = moduleDefaults(child);
-    for (const Override &value : instanceOverrides(child, scope.defaults)) {
-        if (!value.name.isEmpty())
-            scope.instance.insert(value.name, value.value);
-    }
+    for (const ParameterText::Entry &value : instanceOverrides(child, scope.defaults))
+        scope.instance.insert(value.name, value.value);
     QString result;
     const bool worked = childScope(width, scope, &result);
     if (unbound)
@@ -478,8 +408,8 @@ QString Verilog::width(const QString &datasize)
     TextSplitter splitter(QStringLiteral(":"));
     splitter.split(datasize);
     // A bare name is a count of bits; "[W]" alone would be a SystemVerilog size.
-    if (splitter.count() < 2 && isVerilogIdentifier(datasize))
-        return QLatin1Char('[') + datasize + QStringLiteral("-1:0] ");
+    if (splitter.count() < 2 && isVerilogIdentifier(datasize.trimmed()))
+        return QLatin1Char('[') + datasize.trimmed() + QStringLiteral("-1:0] ");
     if (splitter.count() >= 2 || hasLetter(datasize))
         return QLatin1Char('[') + datasize + QStringLiteral("] ");
     const int n = datasize.toInt();
@@ -522,37 +452,52 @@ QString Verilog::declarationWord(const QString &datatype)
             {QStringLiteral("supply1"), QStringLiteral("supply1")},
             {QStringLiteral("uwire"), QStringLiteral("uwire")},
     };
-    return words.value(datatype.trimmed().toLower());
+    const QString word = datatype.simplified().toLower();
+    // A net or a variable of signed values, as a signed shift needs.
+    const QLatin1String sign(" signed");
+    if (word.endsWith(sign)) {
+        const QString base = words.value(word.left(word.size() - sign.size()));
+        return base.isEmpty() || base == QLatin1String("integer") ? QString() : base + sign;
+    }
+    return words.value(word);
 }
 
 bool Verilog::declaresVariable(const QString &datatype)
 {
     const QString word = declarationWord(datatype);
-    return word == QLatin1String("reg") || word == QLatin1String("integer");
+    return word == QLatin1String("reg") || word == QLatin1String("reg signed") || word == QLatin1String("integer");
 }
 
 QStringList Verilog::parameterEntries(const QString &parameters)
 {
-    return entriesOf(parameters);
+    QStringList texts;
+    for (const ParameterText::Entry &entry : ParameterText(parameters).entries)
+        texts << entry.text;
+    return texts;
+}
+
+QList<ParameterText::Entry> Verilog::instanceEntries(const Vymodule *child, bool *known)
+{
+    return instanceOverrides(child, moduleDefaults(child, known));
 }
 
 QString Verilog::numericDatasize(const QString &datasize, const QString &parameters, QString *unresolved)
 {
     if (!hasLetter(datasize))
         return datasize;
-    const QMap<QString, QString> names = namedValues(parameters);
-    ConstantExpression scope(names);
-    TextSplitter splitter(QStringLiteral(":"));
-    splitter.split(datasize);
+    const ParameterText text(parameters);
+    const QMap<QString, QString> names = text.values();
+    ConstantExpression scope(names, text.types());
+    const int colon = VerilogLexer::rangeColon(datasize);
     qint64 msb = 0;
     qint64 lsb = 0;
-    if (splitter.count() == 2 && scope.value(splitter.part(0), &msb) && scope.value(splitter.part(1), &lsb))
+    if (colon >= 0 && scope.value(datasize.left(colon), &msb) && scope.value(datasize.mid(colon + 1), &lsb))
         return QString::number(msb) + QLatin1Char(':') + QString::number(lsb);
-    if (splitter.count() < 2) {
+    if (colon < 0) {
         // A bare name is a count of bits, declared [W-1:0] as width() does;
         // another expression is a count of bits too.
-        const bool name = isVerilogIdentifier(datasize);
-        if (scope.value(name ? datasize + QStringLiteral("-1") : datasize, &msb))
+        const bool name = isVerilogIdentifier(datasize.trimmed());
+        if (scope.value(name ? datasize.trimmed() + QStringLiteral("-1") : datasize, &msb))
             return name ? QString::number(msb) + QStringLiteral(":0") : QString::number(msb);
     }
     // Kept as written it would name parameters the bench does not declare.
@@ -638,17 +583,9 @@ void Verilog::portDeclarations(Vymodule *block, QTextStream &out)
 void Verilog::internalWires(Vymodule *block, QTextStream &out)
 {
     const Netlist netlist(block);
-    QSet<QString> portNames;
-    for (const Vyport *port : qAsConst(block->ports))
-        portNames.insert(port->name());
-
     // One declaration per net that instances connect through its name.
-    QSet<QString> declared;
-    for (const Vywire *w : qAsConst(block->wires)) {
+    for (const Vywire *w : declaredWires(block)) {
         const Netlist::Net *net = netlist.netOf(w->fromPort);
-        if (!net || !net->named || declared.contains(net->name) || portNames.contains(net->name))
-            continue;
-        declared.insert(net->name);
         const Vyport *driver = net->driver;
         const QString datasize = prop(driver, "Datasize");
         QString failed;
@@ -661,7 +598,7 @@ void Verilog::internalWires(Vymodule *block, QTextStream &out)
                                                      "give it a plain value."));
             stopped = true;
         }
-        out << keyword(prop(net->wires.first(), "Datatype")) << width << net->name << ";\n";
+        out << keyword(prop(w, "Datatype")) << width << net->name << ";\n";
     }
 
     // Every port of the block on a net reads the hub, or, as the driver,
@@ -686,6 +623,34 @@ void Verilog::internalWires(Vymodule *block, QTextStream &out)
     out << "\n";
 }
 
+QSet<QString> Verilog::childParameters(const Vymodule *child, bool *known)
+{
+    QSet<QString> names;
+    const QMap<QString, QString> defaults = moduleDefaults(child, known);
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        names.insert(it.key());
+    for (const ParameterText::Entry &entry : instanceOverrides(child, defaults))
+        names.insert(entry.name);
+    return names;
+}
+
+QList<const Vywire *> Verilog::declaredWires(const Vymodule *block)
+{
+    const Netlist netlist(block);
+    QSet<QString> names;
+    for (const Vyport *port : qAsConst(block->ports))
+        names.insert(port->name());
+    QList<const Vywire *> wires;
+    for (const Vywire *w : qAsConst(block->wires)) {
+        const Netlist::Net *net = netlist.netOf(w->fromPort);
+        if (!net || !net->named || names.contains(net->name))
+            continue;
+        names.insert(net->name);
+        wires << net->wires.first();
+    }
+    return wires;
+}
+
 QString Verilog::wireOfPort(Vyport *port)
 {
     const Vymodule *top = parentOf(blockOf(port));
@@ -702,10 +667,10 @@ void Verilog::nestedModule(Vymodule *block, QTextStream &out)
             out << (i ? "," : "") << block->ports.at(i)->name();
     }
     out << ");\n";
-    const QString parameters = prop(block, "Parameters");
-    if (!parameters.isEmpty()) {
-        for (const QString &piece : nestedParameters(parameters))
-            out << "\tparameter " << piece << ";\n";
+    const ParameterText parameters(prop(block, "Parameters"));
+    for (int i = 0; i < parameters.statements.size(); ++i) {
+        if (!parameters.statements.at(i).entries.isEmpty())
+            out << "\tparameter " << parameters.statementText(i).trimmed() << ";\n";
     }
     if (prop(block, "Type") != QLatin1String("model"))
         portDeclarations(block, out);
@@ -723,11 +688,8 @@ void Verilog::instances(Vymodule *block, QTextStream &out)
         out << "\t" << moduleName(child) << " ";
         QStringList values;
         bool leftOut = false;
-        for (const Override &value : instanceOverrides(child, moduleDefaults(child), &leftOut)) {
-            values.append(value.name.isEmpty() ? value.value
-                                               : QLatin1Char('.') + value.name + QLatin1Char('(') + value.value
-                                                     + QLatin1Char(')'));
-        }
+        for (const ParameterText::Entry &value : instanceOverrides(child, moduleDefaults(child), &leftOut))
+            values.append(QLatin1Char('.') + value.name + QLatin1Char('(') + value.value + QLatin1Char(')'));
         // Only written values are separated; a piece without a value
         // must not leave a stray comma.
         if (!values.isEmpty() || (!leftOut && !prop(child, "Parameters").isEmpty()))
@@ -810,11 +772,12 @@ void Verilog::writeHead(Vymodule *block, QTextStream &out, bool countOnly)
         out << (countOnly ? "\t//----Parameters-----\n" : "\t//----Parameters:: generated by Vyrex-----\n");
         QString flat = parameters.trimmed();
         flat.remove(QLatin1Char('\n'));
-        const QStringList pieces = flat.split(QLatin1Char(';'));
-        for (int i = 0; i < pieces.size(); ++i) {
-            // "W=8" without a final ";" is a parameter too.
-            if (i + 1 < pieces.size() || !pieces.at(i).trimmed().isEmpty())
-                out << "\tparameter " << pieces.at(i) << ";\n";
+        const ParameterText statements(flat);
+        for (int i = 0; i < statements.statements.size(); ++i) {
+            // "W=8" without a final ";" is a parameter too; an empty
+            // statement is none.
+            if (!statements.statements.at(i).entries.isEmpty())
+                out << "\tparameter " << statements.statementText(i) << ";\n";
         }
         out << "\n";
     }

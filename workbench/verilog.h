@@ -10,9 +10,12 @@
 
 #include <functional>
 
+#include "parametertext.h"
+
 class QTextStream;
 class Vymodule;
 class Vyport;
+class Vywire;
 
 // Turns a design into Verilog text and ".v" files, and a pin-constraint
 // design into the constraint file of the chosen FPGA tool. Keeps nothing
@@ -92,13 +95,29 @@ public:
     static bool declaredBits(const Vyport *port, qint64 *bits);
     // The word a Datatype is declared with, for the words the generator
     // knows, lower-cased and trimmed ("Register" gives "reg", an empty one
-    // "wire"); empty for any other word.
+    // "wire"), a net or variable word followed by "signed" too ("wire
+    // signed"); empty for any other word.
     static QString declarationWord(const QString &datatype);
     // Declared reg or integer: only procedural Code can drive it.
     static bool declaresVariable(const QString &datatype);
-    // The entries of a Parameters text: cut at ";", and at "," outside
-    // brackets and strings, as an instance's parameter list separates them.
+    // The entries of a Parameters text, each trimmed, as ParameterText reads
+    // them (cut at ";", and at "," outside brackets and strings); empty ones
+    // are none.
     static QStringList parameterEntries(const QString &parameters);
+    // The entries of a child block's Parameters its instance passes by name
+    // (".W(8)"): those that do not only repeat a default of the module it
+    // instantiates. Their values stand in the parent's scope. *known is
+    // false when the model file of a placed block can not be read (then
+    // every entry is passed).
+    static QList<ParameterText::Entry> instanceEntries(const Vymodule *child, bool *known = nullptr);
+    // The parameters of a child block whose values the design that places it
+    // puts in where it declares a net by the width of the child's port; any
+    // other name of that width stands in the design's scope. *known as for
+    // instanceEntries.
+    static QSet<QString> childParameters(const Vymodule *child, bool *known = nullptr);
+    // The wires whose Datatype the text declares: the first wire of each
+    // net that internalWires declares under its own name.
+    static QList<const Vywire *> declaredWires(const Vymodule *block);
 
 Q_SIGNALS:
     void send(QString msg);

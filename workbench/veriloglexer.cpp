@@ -147,3 +147,43 @@ bool VerilogLexer::inName(QChar c)
 {
     return startsName(c) || isDigit(c) || c.unicode() == '$';
 }
+
+int VerilogLexer::stringEnd(const QString &text, int at)
+{
+    for (int i = at + 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"'))
+            return i + 1;
+        if (c == QLatin1Char('\n'))
+            return -1;
+        if (c == QLatin1Char('\\'))
+            ++i;
+    }
+    return -1;
+}
+
+int VerilogLexer::rangeColon(const QString &text)
+{
+    int depth = 0;
+    int pending = 0; // "?" at depth 0 still waiting for their ":"
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"')) {
+            const int end = stringEnd(text, i);
+            if (end < 0)
+                return -1;
+            i = end - 1;
+        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
+            --depth;
+        } else if (depth == 0 && c == QLatin1Char('?')) {
+            ++pending;
+        } else if (depth == 0 && c == QLatin1Char(':')) {
+            if (!pending)
+                return i;
+            --pending;
+        }
+    }
+    return -1;
+}

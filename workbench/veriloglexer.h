@@ -30,6 +30,15 @@ public:
     // ("8a", "4'b102").
     static Number number(const QString &text, int at);
 
+    // The end of the string literal whose opening quote stands at `at`:
+    // the index after its closing quote, or -1 when a line break or the
+    // end of the text comes first. A backslash escapes the next character.
+    static int stringEnd(const QString &text, int at);
+
+    // The ":" of a range ("W>1 ? W-1 : 0 : 0"): the first outside brackets,
+    // braces and strings that no "?" before it takes, or -1.
+    static int rangeColon(const QString &text);
+
     // The value of a digit in a base, or -1 (x and z too).
     static int digitValue(QChar c, int base);
 

@@ -32,6 +32,8 @@ void TestGlobals::identifier_data()
     QTest::newRow("angle") << "<x" << false;
     QTest::newRow("keyword") << "reg" << false;
     QTest::newRow("module keyword") << "module" << false;
+    QTest::newRow("a word iverilog reserves") << "logic" << false;
+    QTest::newRow("another word iverilog reserves") << "wreal" << false;
     QTest::newRow("unsaved title") << "module1[*]" << false;
     QTest::newRow("dollar first") << "$a" << false;
     QTest::newRow("line break") << "a\nb" << false;

@@ -158,6 +158,11 @@ void TestCreateTestWidths::benchCompiles_data()
     QTest::newRow("parameters separated by commas") << "WIDTH=8, DEPTH=4" << "WIDTH*DEPTH-1:0" << "31:0";
     QTest::newRow("sized and based literals")
         << "A=8'd8; B='hFF; C=4'b1010; D=1_000" << "A+B+C+D-1:0" << "1272:0";
+    QTest::newRow("a condition of comparisons")
+        << "DEPTH=16;LOG=(DEPTH <= 2) ? 1 : $clog2(DEPTH)" << "LOG-1:0" << "3:0";
+    QTest::newRow("a type and a range before the name") << "[7:0] W = 8'd12; integer N = 4" << "W-N-1:0" << "7:0";
+    QTest::newRow("a condition in a bound") << "W=8" << "W > 1 ? W - 1 : 0 : 0" << "7:0";
+    QTest::newRow("a string beside the widths") << "W=8; INIT_FILE = \"mem.hex\"" << "W-1:0" << "7:0";
 }
 
 // The bench has the module's widths in numbers and compiles; with the

@@ -43,11 +43,19 @@ void setValue(QGraphicsItem *item, const QString &property, const QString &value
         wire->setPropertyValue(property, value);
 }
 
+// Values set on items by path: path, property and value, again and again.
+using Edits = QStringList;
+
+void apply(Vymodule *top, const Edits &edits)
+{
+    for (int i = 0; i + 2 < edits.size(); i += 3)
+        setValue(itemAt(top, edits.at(i)), edits.at(i + 1), edits.at(i + 2));
+}
+
 // top.model: the inputs a and the inout io, the wire output y and the reg
 // output q of the design, and the drawn block sub with the same kinds of
 // ports (i, o, b) between them; the Code drives the reg outputs.
-bool writeTop(const QString &folder, const QString &path = QString(), const QString &property = QString(),
-                 const QString &value = QString())
+bool writeTop(const QString &folder, const Edits &edits = Edits())
 {
     Vymodule *top = makeBlock("top");
     top->setPropertyValue("File", "Current/top.model");
@@ -69,8 +77,7 @@ bool writeTop(const QString &folder, const QString &path = QString(), const QStr
     makeWire(a, i, "top_a");
     makeWire(o, y, "sub_o");
     makeWire(io, b, "top_io");
-    if (!path.isEmpty())
-        setValue(itemAt(top, path), property, value);
+    apply(top, edits);
     const bool written = DesignDocument(top).save(folder + "/top.model");
     delete top;
     return written;
@@ -78,8 +85,7 @@ bool writeTop(const QString &folder, const QString &path = QString(), const QStr
 
 // tb.test: a bench of top, with a reg for each input, a wire on each
 // output and on the inout.
-bool writeBench(const QString &folder, const QString &path = QString(), const QString &property = QString(),
-                const QString &value = QString())
+bool writeBench(const QString &folder, const Edits &edits = Edits())
 {
     Vymodule *tb = makeBlock("tb", nullptr, "testbench");
     tb->setPropertyValue("File", "Current/tb.test");
@@ -93,8 +99,7 @@ bool writeBench(const QString &folder, const QString &path = QString(), const QS
     makeWire(makePort(tb, "p", "output", "1"), makePort(dut, "io", "inout"));
     dut->arrangePorts();
     tb->arrangePorts();
-    if (!path.isEmpty())
-        setValue(itemAt(tb, path), property, value);
+    apply(tb, edits);
     const bool written = DesignDocument(tb).save(folder + "/tb.test");
     delete tb;
     return written;
@@ -140,6 +145,8 @@ private Q_SLOTS:
     void refused_data();
     void refused();
     void soundValuesCompile();
+    void everydayValuesRun_data();
+    void everydayValuesRun();
 
 private:
     QTableView *table() const { return window->property->findChild<QTableView *>(); }
@@ -240,10 +247,6 @@ void TestDeclaredValues::refused_data()
                                                            << true << "Compile" << fromOutside("top#sub>i", "an input");
     QTest::newRow("an inout of the drawn block typed reg") << "top.model" << "top#sub>b" << "Datatype" << "reg"
                                                            << true << "Compile" << fromOutside("top#sub>b", "an inout");
-    QTest::newRow("a wire typed reg")
-        << "top.model" << "top~top_a" << "Datatype" << "reg" << true << "Compile"
-        << "Wire \"top~top_a\" is declared reg, but the ports on it drive it: only the Code can drive a "
-           "variable.\n\tPlease make its Datatype wire.";
     QTest::newRow("statements typed as a Datasize")
         << "top.model" << "top>a" << "Datasize" << injection << true << "Compile" << datasizeError("top>a", injection);
     QTest::newRow("statements in a file's Datasize")
@@ -268,8 +271,38 @@ void TestDeclaredValues::refused_data()
     QTest::newRow("a parameter declared twice")
         << "top.model" << "top#sub" << "Parameters" << "N=4;N=5" << true << "Compile"
         << "Parameters of \"top#sub\" declare \"N\" twice.\n\tPlease remove one of them.";
-    QTest::newRow("a comment in the Parameters typed") << "top.model" << "top" << "Parameters" << "W=4 // bits"
-                                                       << true << "Compile" << entryError("top", "W=4 // bits");
+    QTest::newRow("a comment in the Parameters typed")
+        << "top.model" << "top" << "Parameters" << "W=4 // bits" << true << "Compile"
+        << "Parameters entry \"W=4 // bits\" of \"top\" holds a comment, which the line the generator writes it "
+           "into can not carry.\n\tPlease keep comments in the Code.";
+    // Names iverilog can not bind: each where it would have to be declared.
+    const auto unbound = [](const QString &what, const QString &name, const QString &scope) {
+        return what + " names \"" + name + "\", which \"" + scope
+               + "\" does not declare as a parameter.\n\tPlease declare " + name + " in the Parameters of \""
+               + scope + "\", or with parameter or localparam in its Code.";
+    };
+    QTest::newRow("a width naming no parameter, typed")
+        << "top.model" << "top>a" << "Datasize" << "X-1:0" << true << "Compile"
+        << unbound("Datasize \"X-1:0\" of \"top>a\"", "X", "top");
+    QTest::newRow("a width naming a port, from a file")
+        << "top.model" << "top>q" << "Datasize" << "a:0" << false << "Compile"
+        << "Datasize \"a:0\" of \"top>q\" names \"a\", a port of \"top\", where only a parameter can stand.\n\t"
+           "Please declare a in the Parameters of \"top\", or with parameter or localparam in its Code.";
+    QTest::newRow("a drawn block's width naming its parent's parameter, typed")
+        << "top.model" << "top#sub>i" << "Datasize" << "W" << true << "Compile"
+        << unbound("Datasize \"W\" of \"top#sub>i\"", "W", "top#sub");
+    QTest::newRow("a value naming no parameter, typed")
+        << "top.model" << "top" << "Parameters" << "W=4;D=X*2" << true << "Compile"
+        << unbound("Parameters entry \"D=X*2\" of \"top\"", "X", "top");
+    QTest::newRow("a reserved parameter name, from a file")
+        << "top.model" << "top#sub" << "Parameters" << "N=4;logic=1" << false << "Compile"
+        << "Parameters entry \"logic=1\" of \"top#sub\" names the parameter \"logic\", a word iverilog reserves.\n\t"
+           "Please give the parameter another name.";
+    QTest::newRow("an override the bench can not bind, at Run")
+        << "tb.test" << "tb#dut" << "Parameters" << "W=DEPTH" << true << "Run"
+        << "Parameters entry \"W=DEPTH\" of \"tb#dut\" names \"DEPTH\", which its instance in \"tb\" can not see: the "
+           "values of a placed block stand in the scope of the design that places it.\n\tPlease give the value in "
+           "numbers, or declare DEPTH in the Parameters of \"tb\", or with parameter or localparam in its Code.";
     QTest::newRow("a time scale without precision, at Run") << "tb.test" << "tb" << "Time_Scale" << "1ns" << true
                                                             << "Run" << scaleError("1ns");
     QTest::newRow("a time scale finer than its precision") << "tb.test" << "tb" << "Time_Scale" << "1ps/1ns"
@@ -303,9 +336,10 @@ void TestDeclaredValues::refused()
     QFETCH(QString, error);
 
     const bool bench = file == "tb.test";
-    QVERIFY(writeTop(path(""), bench || typed ? QString() : item, property, value));
+    const Edits edits = typed ? Edits() : Edits{item, property, value};
+    QVERIFY(writeTop(path(""), bench ? Edits() : edits));
     if (bench)
-        QVERIFY(writeBench(path(""), typed ? QString() : item, property, value));
+        QVERIFY(writeBench(path(""), edits));
     showWindow(Until::Active);
     window->openCommandLineFile(path(file));
     QCOMPARE(top()->name(), QString(bench ? "tb" : "top"));
@@ -375,6 +409,108 @@ void TestDeclaredValues::soundValuesCompile()
     QProcess *process = window->output->childProcess();
     QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, 30000);
     QTRY_VERIFY2(console().contains("w=5 v=6"), qPrintable(console()));
+}
+
+void TestDeclaredValues::everydayValuesRun_data()
+{
+    QTest::addColumn<Edits>("design"); // top.model
+    QTest::addColumn<Edits>("bench");  // tb.test
+    QTest::addColumn<Edits>("typed");  // typed into the dock on top.model, which Compile saves
+    QTest::addColumn<QStringList>("printed");
+
+    // The design shows its values, its drawn block sub its own, and the
+    // bench's instance dut overrides some of the design's.
+    const QString topCode = "always @(*) q = a + 1;\n";
+    const QString subCode = "always @(*) o = i;\n";
+    auto shows = [](const QString &format, const QString &values) {
+        return "initial #1 $display(\"" + format + "\", " + values + ");";
+    };
+    QTest::newRow("strings")
+        << Edits{"top", "Parameters", "W=4; INIT_FILE = \"mem.hex\"; NAME = \"top; one\"",
+                 "top", "Code", topCode + shows("%s, %s", "NAME, INIT_FILE"),
+                 "top#sub", "Parameters", "N=4, NAME = \"sub\"",
+                 "top#sub", "Code", subCode + shows("%s", "NAME")}
+        << Edits{"tb#dut", "Parameters", "NAME = \"dut, two\""} << Edits() << QStringList{"dut, two, mem.hex", "sub"};
+    QTest::newRow("conditions and comparisons")
+        << Edits{"top", "Parameters", "W=4;DEPTH = 16;LOG = (DEPTH <= 2) ? 1 : $clog2(DEPTH);NE = DEPTH != 16",
+                 "top", "Code", topCode + shows("log=%0d ne=%0d", "LOG, NE"),
+                 "top#sub", "Parameters", "N=4;D = 64;L = (D <= 2) ? 1 : $clog2(D)",
+                 "top#sub", "Code", subCode + shows("l=%0d", "L")}
+        << Edits{"tb#dut", "Parameters", "DEPTH = 2"} << Edits() << QStringList{"log=1 ne=1", "l=6"};
+    QTest::newRow("types and ranges before the name")
+        << Edits{"top", "Parameters", "W=4;[1:0] IDLE = 2'b00, RUN = 2'b01;integer COUNT = 4;signed S = -4;real R = 1.5",
+                 "top", "Code", topCode + shows("%0d %0d %0d %0d %.1f", "IDLE, RUN, COUNT, S, R"),
+                 "top#sub", "Parameters", "N=4;[2:0] STATE = 3'd5;real HALF = 0.5",
+                 "top#sub", "Code", subCode + shows("%0d %.1f", "STATE, HALF")}
+        << Edits{"tb#dut", "Parameters", "RUN = 2'b10; S = -3; R = 2.5"} << Edits()
+        << QStringList{"0 2 4 -3 2.5", "5 0.5"};
+    QTest::newRow("concatenations and replications")
+        << Edits{"top", "Parameters", "W=4;ZERO = {8{1'b0}}, PAIR = {2'b01, 2'b10}",
+                 "top", "Code", topCode + shows("%b %b", "ZERO, PAIR"),
+                 "top#sub", "Parameters", "N=4;ONES = {N{1'b1}}",
+                 "top#sub", "Code", subCode + shows("%b", "ONES")}
+        << Edits{"tb#dut", "Parameters", "PAIR = {2'b11, 2'b00}"} << Edits() << QStringList{"00000000 1100", "1111"};
+    QTest::newRow("a constant function of the Code")
+        << Edits{"top", "Parameters", "W=4;C1 = f1(4'b0011)",
+                 "top", "Code", topCode + "function [3:0] f1(input [3:0] x);\n\tf1 = ~x;\nendfunction\n"
+                                    + shows("c1=%0d", "C1")}
+        << Edits() << Edits() << QStringList{"c1=12"};
+    QTest::newRow("values typed in the dock")
+        << Edits{"top", "Code", topCode + shows("%s %0d %b", "NAME, LOG, Z")} << Edits()
+        << Edits{"top", "Parameters", "W=4; NAME = \"typed\"; LOG = (W <= 2) ? 1 : $clog2(W); [3:0] Z = {2{2'b10}}"}
+        << QStringList{"typed 2 1010"};
+    // A signed shift through signed ports of the drawn block.
+    QTest::newRow("signed ports")
+        << Edits{"top#sub>i", "Datatype", "wire signed", "top#sub>o", "Datatype", "reg signed",
+                 "top#sub", "Code", "always @(*) o = i >>> 1;"}
+        << Edits{"tb", "Code", "initial begin\n\tr = 4'b1010;\n\t#1 $display(\"w=%b\", w);\n\t$finish;\nend"}
+        << Edits() << QStringList{"w=1101"};
+    QTest::newRow("widths with blanks, a sign and a condition")
+        << Edits{"top>a", "Datasize", " W", "top>y", "Datasize", "+4", "top>q", "Datasize", "W > 1 ? W - 1 : 0 : 0"}
+        << Edits() << Edits() << QStringList{"w=5 v=6"};
+    QTest::newRow("a time scale with a comment")
+        << Edits() << Edits{"tb", "Time_Scale", "1ns/1ps // as the bench runs"} << Edits() << QStringList{"w=5 v=6"};
+    // The text declares no net by the wire from the design's input: its
+    // Datatype is written nowhere.
+    QTest::newRow("a wire typed reg that the text does not declare")
+        << Edits() << Edits() << Edits{"top~top_a", "Datatype", "reg"} << QStringList{"w=5 v=6"};
+}
+
+// Values of everyday Verilog, on the design, on its drawn block and as the
+// bench's override: the check passes them, Compile writes them so that
+// iverilog -Wall takes them clean, and Run prints what they imply.
+void TestDeclaredValues::everydayValuesRun()
+{
+    QFETCH(Edits, design);
+    QFETCH(Edits, bench);
+    QFETCH(Edits, typed);
+    QFETCH(QStringList, printed);
+
+    QVERIFY(writeTop(path(""), design));
+    QVERIFY(writeBench(path(""), bench));
+    showWindow(Until::Active);
+    if (!typed.isEmpty()) {
+        window->openCommandLineFile(path("top.model"));
+        QCOMPARE(top()->name(), QString("top"));
+        for (int i = 0; i + 2 < typed.size(); i += 3) {
+            select(itemAt(top(), typed.at(i)));
+            type(typed.at(i + 1), typed.at(i + 2));
+        }
+        compileInWindow(window.get());
+        QVERIFY2(QFileInfo::exists(path("top.vvp")) && !console().contains("rror"), qPrintable(console()));
+    }
+    window->openCommandLineFile(path("tb.test"));
+    QCOMPARE(top()->name(), QString("tb"));
+    compileInWindow(window.get());
+    QVERIFY2(QFileInfo::exists(path("tb.vvp")) && !console().contains("rror"), qPrintable(console()));
+    const QString warnings = wallWarnings(path(""));
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings + "\n" + verilogListing(path("verilog"))));
+    const int said = console().size();
+    menuAction(window.get(), "Run")->trigger();
+    QProcess *process = window->output->childProcess();
+    QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, 30000);
+    for (const QString &line : printed)
+        QTRY_VERIFY2(console().mid(said).contains(line), qPrintable(console().mid(said) + "\n" + verilogListing(path("verilog"))));
 }
 
 QTEST_MAIN(TestDeclaredValues)

@@ -5,6 +5,7 @@
 
 #include "constantexpression.h"
 #include "icarus.h"
+#include "parametertext.h"
 
 // The width evaluator against the real iverilog: every value it gives is
 // the one iverilog computes for the same text. Parameters are worked out
@@ -58,6 +59,19 @@ const Case cases[] = {
     {"a sized value in a wider sum", "4'd15 + 1 - 1", "15"},
     {"the largest number", "2147483647", "2147483647"},
     {"a signed unsized literal below zero", "'sd5 - 6", "-1"},
+    {"a comparison", "1 < 2", "1"},
+    {"comparisons below a sum", "1 + 2 <= 3", "1"},
+    {"equality below relations", "1 < 2 == 2 > 1", "1"},
+    {"a signed comparison", "-1 < 0", "1"},
+    {"an unsigned comparison needs no sign", "4'd3 >= 2", "1"},
+    {"case equality of numbers", "3 === 3", "1"},
+    {"case inequality", "3 !== 4", "1"},
+    {"logical and, or and not", "(1 && 0) || !0", "1"},
+    {"a condition", "(16 <= 2) ? 1 : $clog2(16)", "4"},
+    {"conditions group to the right", "0 ? 1 : 0 ? 2 : 3", "3"},
+    {"a condition in a sum", "1 + (2 > 1 ? 4 : 8)", "5"},
+    {"a choice of a signed and a sized number", "1 ? -1 : 4'd3", ""},
+    {"a comparison used as a number", "(2 != 16) + 1", "2"},
     // No value: iverilog gives another number, x, or refuses the text.
     {"beyond 32 bits", "2147483648", ""},
     {"a product beyond 32 bits", "65536 * 65536", ""},
@@ -90,8 +104,15 @@ const Case cases[] = {
     {"a size of zero", "0'd1", ""},
     {"a name that is no parameter", "W", ""},
     {"another function", "$bits(1)", ""},
-    {"a comparison", "1 < 2", ""},
     {"an arithmetic shift", "-8 >>> 1", ""},
+    {"a bitwise and", "6 & 3", ""},
+    {"a bitwise or beside a logical one", "1 | 0 || 1", ""},
+    {"iverilog's &&&", "1 &&& 1", ""},
+    {"a condition without its second choice", "1 ? 2", ""},
+    {"a string", "\"ab\"", ""},
+    {"a concatenation", "{2'b01, 2'b10}", ""},
+    {"a replication", "{8{1'b0}}", ""},
+    {"a real", "1.5", ""},
     {"an unclosed bracket", "(1 + 2", ""},
     {"nothing", "", ""},
 };
@@ -190,7 +211,7 @@ QString repeated(const QString &piece, int times, const QString &between = QStri
 }
 
 // Random texts of the evaluator's grammar with small numbers and literals of
-// every kind. Exponents and shift amounts stay small: iverilog's own powers
+// every kind, comparisons and conditions among them. Exponents and shift amounts stay small: iverilog's own powers
 // take a step per unit of the exponent.
 class Texts
 {
@@ -207,9 +228,15 @@ public:
     {
         if (depth == 0 || random.bounded(4) == 0)
             return leaf();
-        switch (random.bounded(12)) {
+        switch (random.bounded(14)) {
         case 0:
             return "(" + expression(depth - 1) + ")";
+        case 5: {
+            static const char *const ops[] = {"<", "<=", ">", ">=", "==", "!=", "&&", "||"};
+            return "(" + expression(depth - 1) + " " + ops[random.bounded(8)] + " " + expression(depth - 1) + ")";
+        }
+        case 6:
+            return "(" + expression(depth - 1) + " ? " + expression(depth - 1) + " : " + expression(depth - 1) + ")";
         case 1:
             return "-(" + expression(depth - 1) + ")";
         case 2:
@@ -378,6 +405,22 @@ void TestConstantExpression::parametersSameAsIverilog_data()
     QTest::newRow("a signed quotient of a wide parameter") << "N=2*(0-1)" << "N / 2" << "-1" << "-1";
     QTest::newRow("a chain of expressions") << "A=1+2;B=A*3;C=B-A" << "C * 2 + 1" << "13" << "13";
     QTest::newRow("a sized parameter of operators") << "A=4'd3 + 4'd2" << "A * 3" << "15" << "15";
+    // Parameters of a type or range take their values as it holds them.
+    QTest::newRow("an integer") << "integer N = 4" << "N * 2" << "8" << "8";
+    QTest::newRow("a range cuts the value") << "[1:0] W = 5" << "W" << "1" << "1";
+    QTest::newRow("a range of a parameter") << "N = 4; [N-1:0] W = 4'd9" << "W + 0" << "9" << "9";
+    QTest::newRow("a ranged value is unsigned") << "[3:0] W = -1" << "W + 0" << "15" << "15";
+    QTest::newRow("a signed range") << "signed [3:0] W = 15" << "W" << "-1" << "-1";
+    QTest::newRow("signed reads the value's own bits") << "signed W = 4'b1100" << "W" << "-4" << "-4";
+    QTest::newRow("a signed number stays") << "signed W = -4" << "W + 1" << "-3" << "-3";
+    QTest::newRow("unsigned below zero, which iverilog keeps signed") << "unsigned W = -1" << "W + 0" << "" << "-1";
+    QTest::newRow("the entries of one statement share its range")
+        << "[7:0] A = 1, B = A + 255" << "B" << "0" << "0";
+    QTest::newRow("a real") << "real R = 1.5" << "R" << "" << "2";
+    QTest::newRow("a time") << "time T = 5" << "T" << "" << "5";
+    QTest::newRow("a logic range") << "logic [3:0] L = 3" << "L" << "" << "3";
+    QTest::newRow("a condition of comparisons") << "D = 16; LOG = (D <= 2) ? 1 : $clog2(D)" << "LOG" << "4" << "4";
+    QTest::newRow("a comparison") << "W = 16 != 16" << "W + 1" << "1" << "1";
 }
 
 // Parameters whose values are expressions, declared as the generator
@@ -389,7 +432,11 @@ void TestConstantExpression::parametersSameAsIverilog()
     QFETCH(QString, value);
     QFETCH(QString, iverilog);
     const QStringList parameters = names.split(';');
-    QCOMPARE(valueOf(text, namesOf(parameters)), value);
+    // Read as the generator reads a Parameters text.
+    const ParameterText read(names);
+    ConstantExpression scope(read.values(), read.types());
+    qint64 v = 0;
+    QCOMPARE(scope.value(text, &v) ? QString::number(v) : QString(), value);
     QString log;
     QCOMPARE(iverilogScopedValues({{parameters, text}}, &log), QStringList{iverilog});
 }

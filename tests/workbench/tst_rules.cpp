@@ -90,6 +90,7 @@ struct Checked
 Vymodule *widthPair(const QString &top, const QString &child)
 {
     Vymodule *t = makeBlock("t");
+    t->setPropertyValue("Parameters", "WIDTH=4");
     Vymodule *u1 = makeBlock("u1", t);
     makeWire(makePort(t, "a", "input", top), makePort(u1, "a", "input", child));
     return t;
@@ -225,7 +226,9 @@ QList<DesignCase> designCases()
     cases << DesignCase{"every wire error of the family is numbered",
                         [] {
                             Vymodule *t = widthPair("8", "4");
-                            Vyport *y = makePort(makeBlock("u2", t), "y", "input", "W");
+                            Vymodule *u2 = makeBlock("u2", t);
+                            u2->setPropertyValue("Parameters", "W=2");
+                            Vyport *y = makePort(u2, "y", "input", "W");
                             makeWire(y, makePort(t->modules.first(), "b", "input", "2"));
                             return t;
                         },

@@ -11,6 +11,8 @@ class TestVerilogLexer : public QObject
 private Q_SLOTS:
     void number_data();
     void number();
+    void rangeColon_data();
+    void rangeColon();
 };
 
 void TestVerilogLexer::number_data()
@@ -61,6 +63,30 @@ void TestVerilogLexer::number()
     QCOMPARE(n.isReal, isReal);
     // The same number further on in a text.
     QCOMPARE(VerilogLexer::number("(" + text, 1).length, length);
+}
+
+void TestVerilogLexer::rangeColon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("at"); // -1: none
+    QTest::newRow("a plain range") << "W-1:0" << 3;
+    QTest::newRow("a condition's colon is its own") << "W>1 ? W-1 : 0 : 0" << 14;
+    QTest::newRow("conditions in both bounds") << "A ? 1 : 2 : B ? 3 : 4" << 10;
+    QTest::newRow("inside brackets") << "(W-1:0)" << -1;
+    QTest::newRow("inside a select") << "W[3:0]:0" << 6;
+    QTest::newRow("inside a string") << "\"a:b\":0" << 5;
+    QTest::newRow("a string left open") << "\"a:0" << -1;
+    QTest::newRow("a condition alone") << "W ? 7 : 0" << -1;
+    QTest::newRow("no colon") << "W" << -1;
+}
+
+// The ":" of a range, as the check, the generator and the width evaluator
+// read a Datasize.
+void TestVerilogLexer::rangeColon()
+{
+    QFETCH(QString, text);
+    QFETCH(int, at);
+    QCOMPARE(VerilogLexer::rangeColon(text), at);
 }
 
 QTEST_GUILESS_MAIN(TestVerilogLexer)

@@ -11,7 +11,9 @@
 #include "verilog.h"
 
 // Random designs, one to four levels deep: library models with parameters
-// and Code, placed with and without their own values, drawn blocks of the
+// (plain, typed, ranged, strings, conditions, concatenations and
+// replications) and Code, placed with and without their own values, signed
+// outputs, drawn blocks of the
 // default name, buses of 1 to 64 bits, fan-out, top-to-child and
 // child-to-child nets drawn in random order with the canvas's own connect
 // operation, outputs the Code drives (reg, or wire ones it assigns, also
@@ -281,14 +283,24 @@ private:
         const bool hasW = chance(0.7);
         const int w = between(1, 64), k = between(0, 9);
         m->defaults.insert("K", k);
-        QString params = QString("K=%1;").arg(k);
+        // K as everyday Verilog writes a value: a number, a type or range
+        // before it, a condition of comparisons, a concatenation.
+        const QStringList ks{"K=%1", "integer K = %1", "[7:0] K = 8'd%1", "K = (%1 <= 9 && %1 != 10) ? %1 : 0",
+                             "K = {28'd0, 4'd%1}", "signed [4:0] K = %1"};
+        const QString kEntry = ks.at(between(0, ks.size() - 1)).arg(k);
+        QString params = kEntry + ";";
         if (hasW) {
             m->defaults.insert("W", w);
-            const QStringList forms{"W=%1;K=%2;", "W=%1;K=%2", "W = %1; K = %2", "K=%2;W=%1"};
-            params = forms.at(between(0, 3)).arg(w).arg(k);
+            const QStringList forms{"W=%1;%2;", "W=%1;%2", "W = %1; %2", "%2;W=%1"};
+            params = forms.at(between(0, 3)).arg(w).arg(kEntry);
         } else if (chance(0.5)) {
-            params = QString("K=%1").arg(k);
+            params = kEntry;
         }
+        // Now and then a name, which the Code does not read, and a value of
+        // zeros it adds.
+        const bool extras = chance(0.3);
+        if (extras)
+            params += QString(";NAME = \"%1; the leaf\", ZERO = {8{1'b0}}").arg(m->name);
         Vymodule *top = makeBlock(m->name);
         Graph *canvas = drawOn(top);
         top->setPropertyValue("Parameters", params);
@@ -304,7 +316,8 @@ private:
             m->ports << PortSpec{"y" + QString::number(i), true, sizeText(hasW)};
             const QString name = m->ports.last().name;
             m->addend.insert(name, between(0, 99));
-            const QString value = sum.join(" + ") + " + " + QString::number(m->addend.value(name)) + " + K;";
+            const QString value = sum.join(" + ") + " + " + QString::number(m->addend.value(name)) + " + K"
+                                  + (extras ? " + ZERO;" : ";");
             if (chance(0.5)) {
                 regs << name;
                 code << "always @(*) " + name + " = " + value;
@@ -314,8 +327,11 @@ private:
         }
         // Now and then an input or inout declared reg, which the check refuses.
         const QString variable = chance(0.02) ? sum.at(int(random.bounded(sum.size()))) : QString();
-        for (const PortSpec &p : qAsConst(m->ports))
-            makePort(top, p.name, direction(p), p.size, regs.contains(p.name) || p.name == variable ? "reg" : "wire");
+        // An output may hold signed values: the sum is the same bits.
+        for (const PortSpec &p : qAsConst(m->ports)) {
+            const QString type = regs.contains(p.name) || p.name == variable ? "reg" : "wire";
+            makePort(top, p.name, direction(p), p.size, p.output && chance(0.3) ? type + " signed" : type);
+        }
         if (!variable.isEmpty()) {
             m->faulty = true;
             faultyFiles << m->name + ".model";
@@ -339,9 +355,9 @@ private:
             values->insert("W", w);
         switch (form) {
         case 0:
-            return QString("K=%1;").arg(k);
+            return chance(0.5) ? QString("K=%1;").arg(k) : QString("K = {28'd0, 4'd%1}").arg(k);
         case 1:
-            return QString(" K = %1 ; ").arg(k);
+            return chance(0.5) ? QString(" K = %1 ; ").arg(k) : QString("K = (%1 > 4) ? %1 : %1; NAME = \"u\"").arg(k);
         case 2:
             return QString("W=%1;K=%2;").arg(w).arg(k);
         default:
@@ -476,7 +492,8 @@ private:
             // The default name of a drawn block, the same in every design;
             // the blocks are drawn alike or not.
             Vymodule *d = makeBlock("module1", top);
-            d->setPropertyValue("Parameters", chance(0.5) ? "W = 2 * 2" : "W = 4");
+            const QStringList forms{"W = 2 * 2", "W = 4", "integer W = 4", "W = (2 > 1) ? 4 : 8; NAME = \"drawn\""};
+            d->setPropertyValue("Parameters", forms.at(between(0, forms.size() - 1)));
             const bool reg = chance(0.5);
             m->instances << Instance{nullptr, "module1", {}, reg ? 'x' : 'z'};
             Vyport *i = makePort(d, "i", "input", "W-1:0");

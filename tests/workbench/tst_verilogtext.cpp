@@ -162,12 +162,16 @@ void TestVerilogText::width_data()
     QTest::newRow("1") << "1" << "";
     QTest::newRow("0") << "0" << "";
     QTest::newRow("7:") << "7:" << "";
+    QTest::newRow("a count with a sign") << "+8" << "[7:0] ";
+    QTest::newRow("a count with blanks") << " 8 " << "[7:0] ";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("2") << "2" << "[1:0] ";
     QTest::newRow("8") << "8" << "[7:0] ";
     QTest::newRow("7:0") << "7:0" << "[7:0] ";
     QTest::newRow("0:7") << "0:7" << "[0:7] ";
     QTest::newRow("WIDTH, a count of bits") << "WIDTH" << "[WIDTH-1:0] ";
+    QTest::newRow("a name with blanks around it") << " WIDTH\t" << "[WIDTH-1:0] ";
+    QTest::newRow("a condition in a bound") << "W>1 ? W-1 : 0 : 0" << "[W>1 ? W-1 : 0 : 0] ";
     QTest::newRow("W-1:0") << "W-1:0" << "[W-1:0] ";
     QTest::newRow(":3") << ":3" << "[:3] ";
 }
@@ -262,6 +266,13 @@ void TestVerilogText::moduleParameters_data()
     QTest::newRow("pieces keep their blanks") << "A = 1; B = 2;"
                                               << banner + "\tparameter A = 1;\n\tparameter  B = 2;\n\n";
     QTest::newRow("no ; at all") << "A=1" << banner + "\tparameter A=1;\n\n";
+    QTest::newRow("a ; in a string is no separator")
+        << "F = \"a;b\"; B = 2" << banner + "\tparameter F = \"a;b\";\n\tparameter  B = 2;\n\n";
+    QTest::newRow("empty statements are none") << "A=1;; ;B=2" << banner + "\tparameter A=1;\n\tparameter B=2;\n\n";
+    QTest::newRow("loose commas go") << ",A=1,;B=2,,C=3" << banner + "\tparameter A=1;\n\tparameter B=2, C=3;\n\n";
+    QTest::newRow("a type and a range before the name")
+        << "[1:0] IDLE = 2'b00, RUN = 2'b01; integer N = 4"
+        << banner + "\tparameter [1:0] IDLE = 2'b00, RUN = 2'b01;\n\tparameter  integer N = 4;\n\n";
     QTest::newRow("none") << "" << "";
 }
 
@@ -291,6 +302,10 @@ void TestVerilogText::nestedParameters_data()
     QTest::newRow("doubled separators") << "A=1;;,B=2" << QStringList{"A=1", "B=2"};
     QTest::newRow("blanks around =") << "A = 1, B= 2; C =3" << QStringList{"A = 1, B= 2", "C =3"};
     QTest::newRow("single") << "W=8" << QStringList{"W=8"};
+    QTest::newRow("a string keeps its separators") << "F = \"a;b,c\"; B=2" << QStringList{"F = \"a;b,c\"", "B=2"};
+    QTest::newRow("a comma between two others") << "A=1,,B=2" << QStringList{"A=1, B=2"};
+    QTest::newRow("a range before the name") << "[1:0] IDLE = 2'b00, RUN = 2'b01"
+                                             << QStringList{"[1:0] IDLE = 2'b00, RUN = 2'b01"};
 }
 
 void TestVerilogText::nestedParameters()
@@ -322,8 +337,11 @@ void TestVerilogText::instanceParameters_data()
     QTest::newRow("one of several, by name") << "DEPTH=2;" << "\tadder #(.DEPTH(2)) u1();\n\n";
     QTest::newRow("first piece without value") << "X;WIDTH=8" << "\tadder #(.WIDTH(8)) u1();\n\n";
     QTest::newRow("middle piece without value") << "A=1;B;C=3" << "\tadder #(.A(1),.C(3)) u1();\n\n";
-    QTest::newRow("two = signs write nothing") << "A=B=1;C=2" << "\tadder #(.C(2)) u1();\n\n";
-    QTest::newRow("no name: by place") << "8 = 8" << "\tadder #( 8) u1();\n\n";
+    QTest::newRow("a comparison is one value") << "A=B==1;C=2" << "\tadder #(.A(B==1),.C(2)) u1();\n\n";
+    QTest::newRow("a type or range stays with the module")
+        << "[1:0] A = 2'b01, B = 2'b10; integer C = 4" << "\tadder #(.A(2'b01),.B(2'b10),.C(4)) u1();\n\n";
+    QTest::newRow("a string keeps its separators") << "F = \"a;b,c\"" << "\tadder #(.F(\"a;b,c\")) u1();\n\n";
+    QTest::newRow("no name passes nothing") << "8 = 8" << "\tadder #() u1();\n\n";
     QTest::newRow("no value at all") << "X" << "\tadder #() u1();\n\n";
     QTest::newRow("no parameters") << "" << "\tadder u1();\n\n";
 }
