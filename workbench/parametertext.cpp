@@ -11,23 +11,14 @@ namespace {
 QStringList cut(const QString &text, QChar separator, bool outsideBrackets)
 {
     QStringList pieces;
-    int depth = 0;
     int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('"')) {
-            const int end = VerilogLexer::stringEnd(text, i);
-            if (end < 0)
-                break;
-            i = end - 1;
-        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
-            ++depth;
-        } else if ((c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) && depth > 0) {
-            --depth;
-        } else if (c == separator && (!outsideBrackets || depth == 0)) {
-            pieces << text.mid(start, i - start);
-            start = i + 1;
-        }
+    for (;;) {
+        const int at = VerilogLexer::outside(
+                text, [&text, separator](int i) { return text.at(i) == separator; }, start, !outsideBrackets);
+        if (at < 0)
+            break;
+        pieces << text.mid(start, at - start);
+        start = at + 1;
     }
     pieces << text.mid(start);
     return pieces;
@@ -36,23 +27,7 @@ QStringList cut(const QString &text, QChar separator, bool outsideBrackets)
 // The first "=" outside brackets and strings, or -1.
 int assignmentAt(const QString &entry)
 {
-    int depth = 0;
-    for (int i = 0; i < entry.size(); ++i) {
-        const QChar c = entry.at(i);
-        if (c == QLatin1Char('"')) {
-            const int end = VerilogLexer::stringEnd(entry, i);
-            if (end < 0)
-                return -1;
-            i = end - 1;
-        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
-            ++depth;
-        } else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
-            --depth;
-        } else if (c == QLatin1Char('=') && depth == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return VerilogLexer::outside(entry, [&entry](int i) { return entry.at(i) == QLatin1Char('='); });
 }
 
 } // namespace

@@ -57,18 +57,14 @@ const char *const otherWords[] = {"&&&", "--", "++", "->", "*>", nullptr};
 // A comment outside strings: it would take the rest of the line, or more.
 bool hasComment(const QString &text)
 {
-    for (int i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('"')) {
-            const int end = VerilogLexer::stringEnd(text, i);
-            if (end < 0)
-                return false;
-            i = end - 1;
-        } else if (text.at(i) == QLatin1Char('/')
-                   && (text.at(i + 1) == QLatin1Char('/') || text.at(i + 1) == QLatin1Char('*'))) {
-            return true;
-        }
-    }
-    return false;
+    return VerilogLexer::outside(
+                   text,
+                   [&text](int i) {
+                       return text.at(i) == QLatin1Char('/') && i + 1 < text.size()
+                               && (text.at(i + 1) == QLatin1Char('/') || text.at(i + 1) == QLatin1Char('*'));
+                   },
+                   0, true)
+            >= 0;
 }
 
 } // namespace

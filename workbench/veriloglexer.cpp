@@ -162,28 +162,38 @@ int VerilogLexer::stringEnd(const QString &text, int at)
     return -1;
 }
 
-int VerilogLexer::rangeColon(const QString &text)
+int VerilogLexer::outside(const QString &text, const std::function<bool(int)> &stop, int from, bool inBrackets)
 {
     int depth = 0;
-    int pending = 0; // "?" at depth 0 still waiting for their ":"
-    for (int i = 0; i < text.size(); ++i) {
+    for (int i = from; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('"')) {
             const int end = stringEnd(text, i);
             if (end < 0)
                 return -1;
             i = end - 1;
-        } else if (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{')) {
+        } else if (!inBrackets && (c == QLatin1Char('(') || c == QLatin1Char('[') || c == QLatin1Char('{'))) {
             ++depth;
-        } else if (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}')) {
-            --depth;
-        } else if (depth == 0 && c == QLatin1Char('?')) {
-            ++pending;
-        } else if (depth == 0 && c == QLatin1Char(':')) {
-            if (!pending)
-                return i;
-            --pending;
+        } else if (!inBrackets && (c == QLatin1Char(')') || c == QLatin1Char(']') || c == QLatin1Char('}'))) {
+            if (depth > 0)
+                --depth;
+        } else if (depth == 0 && stop(i)) {
+            return i;
         }
     }
     return -1;
+}
+
+int VerilogLexer::rangeColon(const QString &text)
+{
+    int pending = 0; // "?" still waiting for their ":"
+    return outside(text, [&text, &pending](int i) {
+        if (text.at(i) == QLatin1Char('?'))
+            ++pending;
+        else if (text.at(i) == QLatin1Char(':') && pending)
+            --pending;
+        else
+            return text.at(i) == QLatin1Char(':');
+        return false;
+    });
 }

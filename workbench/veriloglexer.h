@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringRef>
 
+#include <functional>
+
 // Verilog text as every reader of constant expressions in the workbench
 // reads it: the classes of its characters and the form of a number
 // literal. What a reader accepts of a form (a real, x digits) is its own.
@@ -34,6 +36,13 @@ public:
     // the index after its closing quote, or -1 when a line break or the
     // end of the text comes first. A backslash escapes the next character.
     static int stringEnd(const QString &text, int at);
+
+    // The first index at or after `from` whose character stands outside
+    // strings and outside round, square and curly brackets (inside them
+    // too when inBrackets) and for which stop is true; -1 when there is
+    // none, or a string left open comes first.
+    static int outside(const QString &text, const std::function<bool(int)> &stop, int from = 0,
+                       bool inBrackets = false);
 
     // The ":" of a range ("W>1 ? W-1 : 0 : 0"): the first outside brackets,
     // braces and strings that no "?" before it takes, or -1.
