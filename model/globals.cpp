@@ -141,6 +141,16 @@ QString resolveLibraryReference(const QString &reference, ReferenceError *error)
     return path;
 }
 
+bool holdsLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+QString cleanAbsolutePath(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 bool liesInsideFolder(const QString &path, const QString &folder)
 {
     const QFileInfo target(path);

@@ -31,6 +31,13 @@ bool hasLetter(const QString &text);
 bool isVerilogIdentifier(const QString &name);
 bool isVerilogKeyword(const QString &word);
 
+// A line break or carriage return in a text that must stay one line (a
+// line of a list file, a word of a command line).
+bool holdsLineBreak(const QString &text);
+// The absolute, cleaned form of a path, links not followed; empty for an
+// empty path.
+QString cleanAbsolutePath(const QString &path);
+
 // A library reference "Page/folder/file.model" names a file below the folder
 // that libraryMap gives the page. resolveLibraryReference gives that file's
 // path, or an empty string with the reason when the reference is empty, its

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "globals.h"
 #include "replacingfile.h"
 
 namespace {
@@ -21,23 +22,13 @@ QByteArray digestOf(const QString &path)
     return hash.result().toHex();
 }
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
-bool holdsLineBreak(const QString &text)
-{
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
 // Where a folder really is, every link on the way followed; for one that
 // is not there yet, where its nearest folder that is there really is, and
 // the rest of the path below that. Empty when a link on the way leads to
 // nothing.
 QString realFolder(const QString &path)
 {
-    QString at = cleanAbsolute(path);
+    QString at = cleanAbsolutePath(path);
     QString rest;
     for (;;) {
         const QFileInfo info(at);
@@ -92,7 +83,7 @@ bool CompileRecord::usable() const
 
 QString CompileRecord::relativePath(const QString &path) const
 {
-    const QString absolute = cleanAbsolute(path);
+    const QString absolute = cleanAbsolutePath(path);
     const QString relative = below(folder, absolute);
     if (relative.isEmpty() || relative == fileName() || holdsLineBreak(relative))
         return QString();
@@ -201,7 +192,7 @@ void CompileRecord::add(const QString &path)
 
 QString CompileRecord::programKey(const QString &program) const
 {
-    const QString key = QDir::cleanPath(QDir(folder).relativeFilePath(cleanAbsolute(program)));
+    const QString key = QDir::cleanPath(QDir(folder).relativeFilePath(cleanAbsolutePath(program)));
     return holdsLineBreak(key) ? QString() : key;
 }
 
@@ -212,7 +203,7 @@ void CompileRecord::setSources(const QString &program, const QStringList &design
         return;
     Program entry{key, {}};
     for (const QString &file : designFiles) {
-        const QString path = cleanAbsolute(file);
+        const QString path = cleanAbsolutePath(file);
         if (!holdsLineBreak(path))
             entry.sources.append({path, digestOf(path)});
     }

@@ -51,11 +51,6 @@ QString consoleText(const QString &text)
     return text.startsWith(QLatin1Char('<')) ? QLatin1Char(' ') + text : text;
 }
 
-QString cleanAbsolute(const QString &path)
-{
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 // Where a path leads: canonical where the file, or for a file yet to be
 // written its folder, exists, so that a link to a folder leads where the
 // folder itself does.
@@ -70,7 +65,7 @@ QString placeOf(const QString &path)
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (!folder.isEmpty())
         return folder + QLatin1Char('/') + info.fileName();
-    return cleanAbsolute(path);
+    return cleanAbsolutePath(path);
 }
 
 Vymodule *topOf(const Design *design)
@@ -184,7 +179,7 @@ bool Tab::openFile(const QString &path)
     if (file.isEmpty())
         file = askOpenFileName(tr("Open File"), projectDir.absolutePath(),
                                tr("Vyrex Files(*.model *.test *.const *vcd)"));
-    file = cleanAbsolute(file);
+    file = cleanAbsolutePath(file);
     const QFileInfo info(file);
     if (file.isEmpty() || !info.exists()) {
         message(tr("File: ") + file + tr(" is not exist."));
@@ -382,7 +377,7 @@ bool Tab::saveAs(const QString &name)
     }
     if (!QFileInfo(path).fileName().endsWith(kind.suffix))
         path += kind.suffix;
-    path = cleanAbsolute(path);
+    path = cleanAbsolutePath(path);
 
     // The base becomes the module name, a file name of the generator and a
     // word of the compile command line.
@@ -475,11 +470,6 @@ const QStringList &listFileNames()
 {
     static const QStringList names = {QStringLiteral("filelist.v"), QStringLiteral("fpgafiles.vf")};
     return names;
-}
-
-bool holdsLineBreak(const QString &text)
-{
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 // A word of a command line in double quotes; the callers have made sure
