@@ -421,6 +421,16 @@ void DesignDocument::writeNode(const QDomNode &node, int depth, int *next, QStri
     *out += indent + QStringLiteral("</") + e.tagName() + QStringLiteral(">\n");
 }
 
+std::unique_ptr<Vymodule> DesignDocument::readDesign(const QString &fileName)
+{
+    DesignDocument document;
+    if (!QFileInfo(fileName).isFile() || !refusal(fileName).isEmpty() || !document.open(fileName)
+        || document.element.tagName().compare(QStringLiteral("Module"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    document.readModule(nullptr, document.element);
+    return std::unique_ptr<Vymodule>(qgraphicsitem_cast<Vymodule *>(document.root));
+}
+
 QString DesignDocument::refusal(const QString &fileName)
 {
     const QFileInfo info(fileName);

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QGraphicsItem;
 class Vybject;
 class Vymodule;
@@ -68,6 +70,10 @@ public:
     // (through links), or larger than MaximumFileSize. Empty for a file it
     // reads, and for a missing one, whose failure open() reports itself.
     static QString refusal(const QString &fileName);
+    // The top block of a design file as the builds read it, or null when
+    // the file is no regular file, is refused, does not parse, or holds no
+    // "Module". Callers that say why read the file themselves.
+    static std::unique_ptr<Vymodule> readDesign(const QString &fileName);
 
     QString errorString() const { return error; }
     // One line per wire that a reading left out because an end names no

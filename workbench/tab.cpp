@@ -544,20 +544,6 @@ QList<Design *> Tab::designsReadBy(Design *design, QStringList *files) const
     return found;
 }
 
-namespace {
-// The top block of a design file as the generator reads it, or null for a
-// file it cannot read, which the generator itself names with the block that
-// places it.
-std::unique_ptr<Vymodule> readTop(const QString &path)
-{
-    DesignDocument document;
-    if (!QFileInfo(path).isFile() || !DesignDocument::refusal(path).isEmpty() || !document.open(path)
-        || document.element.tagName().compare(QStringLiteral("Module"), Qt::CaseInsensitive) != 0)
-        return nullptr;
-    document.readModule(nullptr, document.element);
-    return std::unique_ptr<Vymodule>(qgraphicsitem_cast<Vymodule *>(document.root));
-}
-} // namespace
 
 int Tab::checkDesign(Design *design)
 {
@@ -570,7 +556,8 @@ int Tab::checkDesign(Design *design)
     for (const QString &path : qAsConst(paths)) {
         Vymodule *top = drawn.value(placeOf(path));
         if (!top) {
-            read.push_back(readTop(path));
+            // A file it cannot read the generator names with the block that places it.
+            read.push_back(DesignDocument::readDesign(path));
             top = read.back().get();
         }
         if (top)

@@ -105,13 +105,9 @@ QString modelParameters(const Vymodule *child, bool *read = nullptr)
     if (read)
         *read = false;
     const QString path = resolveLibraryReference(prop(child, "File"));
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (path.isEmpty())
         return QString();
-    DesignDocument document;
-    if (!document.open(path))
-        return QString();
-    document.readModule(nullptr, document.element);
-    std::unique_ptr<Vymodule> model(qgraphicsitem_cast<Vymodule *>(document.root));
+    const std::unique_ptr<Vymodule> model = DesignDocument::readDesign(path);
     if (read)
         *read = model != nullptr;
     return model ? prop(model.get(), "Parameters") : QString();
@@ -875,10 +871,7 @@ void Verilog::forEachDesign(const QString &reference, QSet<QString> &visited,
     if (visited.contains(canonical))
         return;
     visited.insert(canonical);
-    DesignDocument document;
-    document.open(source);
-    document.readModule(nullptr, document.element);
-    std::unique_ptr<Vymodule> top(qgraphicsitem_cast<Vymodule *>(document.root));
+    const std::unique_ptr<Vymodule> top = DesignDocument::readDesign(source);
     visit(reference, top.get());
     if (!top)
         return;
