@@ -291,23 +291,23 @@ void TestBuildFiles::generatedFileEditedByHand()
 void TestBuildFiles::targetRefused_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("error"); // P stands for the project folder, O for the folder outside it
+    QTest::addColumn<QString>("error"); // {P} stands for the project folder, {O} for the folder outside it
     QTest::newRow("verilog/sub a link to a folder outside")
         << "link"
-        << "Error: P/verilog/sub/tick.v lies outside the verilog folder: P/verilog/sub is a link, Compile does not "
-           "write through it; please make P/verilog/sub a folder of its own, then compile again.";
+        << "Error: {P}/verilog/sub/tick.v lies outside the verilog folder: {P}/verilog/sub is a link, Compile does not "
+           "write through it; please make {P}/verilog/sub a folder of its own, then compile again.";
     QTest::newRow("a generated file made read-only")
         << "read-only"
-        << "Error: P/verilog/and2.v is kept as it is: the file grants no write permission (mode 0444), it is not "
+        << "Error: {P}/verilog/and2.v is kept as it is: the file grants no write permission (mode 0444), it is not "
            "written over; please move or rename it, then compile again.";
     QTest::newRow("a bench and a model of one name")
         << "bench"
-        << "Error: the design files P/and2.test and P/and2.model would both be generated as P/verilog/and2.v, one "
+        << "Error: the design files {P}/and2.test and {P}/and2.model would both be generated as {P}/verilog/and2.v, one "
            "over the other; please rename one of them, then compile again.";
     QTest::newRow("two library pages with one model file name")
         << "pages"
-        << "Error: the design files O/lib1/adder.model and O/lib2/adder.model would both be generated as "
-           "P/verilog/adder.v, one over the other; please rename one of them, then compile again.";
+        << "Error: the design files {O}/lib1/adder.model and {O}/lib2/adder.model would both be generated as "
+           "{P}/verilog/adder.v, one over the other; please rename one of them, then compile again.";
 }
 
 // A target Compile may not write stops it before anything is written or
@@ -362,7 +362,9 @@ void TestBuildFiles::targetRefused()
 
     QStringList commands;
     const QString shown = compileRefused(&commands);
-    error.replace("P/", dir->path() + "/").replace("O/", outside + "/");
+    // Tokens no temporary folder's name can hold: a folder named "...O"
+    // would end in "O/" itself.
+    error.replace("{P}", dir->path()).replace("{O}", outside);
     QVERIFY2(shown.contains(error), qPrintable(shown));
     QVERIFY2(shown.contains("Error: the Verilog files of " + bench + " were not all generated, nothing was compiled."),
              qPrintable(shown));
