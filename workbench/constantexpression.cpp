@@ -166,6 +166,16 @@ int ConstantExpression::add(Parse &p, Node node)
     return int(p.nodes.size()) - 1;
 }
 
+int ConstantExpression::operation(Parse &p, Op op, int a, int b, int c)
+{
+    Node node;
+    node.op = op;
+    node.a = a;
+    node.b = b;
+    node.c = c;
+    return add(p, node);
+}
+
 int ConstantExpression::expression(Parse &p)
 {
     if (depth >= NestingLimit) {
@@ -198,12 +208,7 @@ int ConstantExpression::condition(Parse &p)
     const int second = expression(p);
     if (second < 0)
         return -1;
-    Node node;
-    node.op = Op::Condition;
-    node.a = test;
-    node.b = first;
-    node.c = second;
-    return add(p, node);
+    return operation(p, Op::Condition, test, first, second);
 }
 
 // Levels from the loosest: ||, &&, == != === !==, < <= > >=, << >>, + -,
@@ -285,11 +290,7 @@ int ConstantExpression::binary(Parse &p, int level)
         const int right = binary(p, level + 1);
         if (right < 0)
             return -1;
-        Node node;
-        node.op = op;
-        node.a = left;
-        node.b = right;
-        left = add(p, node);
+        left = operation(p, op, left, right);
     }
     return left;
 }
@@ -306,20 +307,14 @@ int ConstantExpression::unary(Parse &p)
         const int operand = primary(p);
         if (operand < 0 || !negate)
             return operand;
-        Node node;
-        node.op = Op::Negate;
-        node.a = operand;
-        return add(p, node);
+        return operation(p, Op::Negate, operand);
     }
     if (p.at + 1 < t.size() && t.at(p.at) == QLatin1Char('!') && t.at(p.at + 1) != QLatin1Char('=')) {
         ++p.at;
         const int operand = primary(p);
         if (operand < 0)
             return -1;
-        Node node;
-        node.op = Op::Not;
-        node.a = operand;
-        return add(p, node);
+        return operation(p, Op::Not, operand);
     }
     return primary(p);
 }
@@ -359,10 +354,7 @@ int ConstantExpression::primary(Parse &p)
         const int argument = expression(p);
         if (argument < 0 || !closing())
             return -1;
-        Node node;
-        node.op = Op::Clog2;
-        node.a = argument;
-        return add(p, node);
+        return operation(p, Op::Clog2, argument);
     }
     if (VerilogLexer::isDigit(c) || c == QLatin1Char('\''))
         return number(p);

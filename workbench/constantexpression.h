@@ -99,6 +99,8 @@ private:
     int primary(Parse &p);
     int number(Parse &p);
     int add(Parse &p, Node node);
+    // A node of an operator on the nodes a, b and c.
+    int operation(Parse &p, Op op, int a, int b = -1, int c = -1);
     bool compute(std::vector<Node> &nodes, Value *result, bool *widened) const;
     bool typed(const QString &type, Value *value);
 
